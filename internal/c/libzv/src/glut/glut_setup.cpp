@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -63,17 +64,61 @@ const glut_backend no_window_backend{
     [] {},          [] {},                   [](const char*) {},
 };
 
-// freeglut cannot go on after one of its errors (no display, no visual).
-void glut_fatal_error(const char*, va_list) { libzv_process_exit(1); }
+// The program's name at the head of the line that says why no window could open.
+std::string program_name = "program";
+
+// The window cannot be opened: one line on standard error that says why and what to
+// do, then exit code 1. A user who starts the program without a desktop otherwise sees
+// it end at once with nothing said.
+[[noreturn]] void no_window(const std::string& why) {
+    std::string line = program_name + ": " + why + "\n";
+    fputs(line.c_str(), stderr);
+    libzv_process_exit(1);
+}
+
+std::string display_variable() {
+    const char* name = getenv("DISPLAY");
+    return name ? name : "";
+}
+
+// freeglut cannot go on after one of its errors (no display, no GLX, no visual).
+void glut_fatal_error(const char* format, va_list arguments) {
+    char text[512];
+    vsnprintf(text, sizeof text, format, arguments);
+    const std::string message = text;
+    // freeglut names the display it tried: DISPLAY's, or -display's from the command line.
+    std::string name;
+    if (size_t open = message.find('\''), close = message.rfind('\''); open != std::string::npos && close > open)
+        name = message.substr(open + 1, close - open - 1);
+    const std::string display = "the X display \"" + name + "\"" + (name == display_variable() ? " named by DISPLAY" : "");
+    if (message.rfind("failed to open display", 0) == 0) {
+        if (name.empty())
+            no_window("no X display could be opened: DISPLAY is not set; start the program in a desktop "
+                      "session, or without one under xvfb-run");
+        no_window(display + " could not be opened; check that its X server runs and lets this user in (xauth), "
+                            "or run the program under xvfb-run");
+    }
+    if (message.find("GLX") != std::string::npos)
+        no_window(display + " has no OpenGL (no GLX extension); use a display with GLX, such as Xorg or Xvfb "
+                            "with Mesa (libgl1-mesa-dri)");
+    no_window("the window could not be opened (freeglut: " + message + "); check the X display named by "
+              "DISPLAY and its OpenGL support");
+}
 
 void initialize_glut(int argc, char** argv) {
+    if (argc > 0 && argv[0] && *argv[0]) {
+        program_name = argv[0];
+        if (size_t slash = program_name.rfind('/'); slash != std::string::npos) program_name.erase(0, slash + 1);
+    }
     glutInitWarningFunc(glut_ignore_message);
     glutInitErrorFunc(glut_fatal_error);
     // freeglut compacts argv in place; the command line was copied before this.
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE);
     glutInitWindowSize(640, 400);
-    if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) libzv_process_exit(1);
+    if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE))
+        no_window("the X display \"" + display_variable() + "\" offers no OpenGL visual with RGBA colour, double "
+                  "buffering and a depth buffer; install Mesa's GL drivers (libgl1-mesa-dri) or use another display");
 
     std::string title;
     {
