@@ -93,6 +93,10 @@ TEST(ConsoleText, PrintsOnTheTerminalAndSleepEndsOnOneByte) {
     ASSERT_EQ(ended, program.pid) << "END did not end on a key";
     program.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The shell's next prompt starts on a line of its own, not after the prompt.
+    read_until(master, out, "continue\r\n", 2000);
+    const std::string prompt = "Press any key to continue";
+    EXPECT_EQ(out.substr(out.rfind(prompt) + prompt.size(), 2), "\r\n") << out;
     termios after{};
     tcgetattr(slave, &after);
     EXPECT_EQ(after.c_lflag, before.c_lflag) << "the terminal mode was not put back";

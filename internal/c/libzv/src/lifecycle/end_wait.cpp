@@ -92,6 +92,12 @@ bool end_wait_on_console(int fd) {
         key = true;
     }
     if (terminal) tcsetattr(fd, TCSANOW, &saved);
+    // The key is not echoed: at a terminal the shell's next prompt would land on the
+    // prompt's line.
+    if (isatty(fileno(stdout))) {
+        fputs("\n", stdout);
+        fflush(stdout);
+    }
     return key || !stopping();
 }
 
