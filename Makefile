@@ -23,8 +23,13 @@ TSAN_TESTS   ?= ^(list[.]|traps[.]|display[.]ProducerRace[.]|input[.]KeyboardTes
 deps:
 	@scripts/install-deps
 
-build: deps
+# The one configuration of $(BUILD): `make run` builds the demo's targets in it, `make
+# build` everything.
+.PHONY: configure
+configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR=ON
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
@@ -44,7 +49,9 @@ build-fuzz: deps
 fuzz: build-fuzz
 	tests/fuzz/run-fuzz $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
 
-run: build
+# Only what the demo needs: the library, the program code and zvcube.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zvcube
 	scripts/run-demo $(BUILD)
 
 # ctest runs each test in a process of its own; run-unit-binaries then runs each unit
