@@ -104,6 +104,14 @@ void grid_rebuild() {
     grid.wrap_pending = false;
 }
 
+// Cells set to one value, four at a time.
+void fill_cells(uint16_t* cells, int32_t count, uint16_t value) {
+    const uint64_t four = value * 0x0001000100010001ull;
+    int32_t c = 0;
+    for (; c + 4 <= count; c += 4) memcpy(cells + c, &four, 8);
+    for (; c < count; c++) cells[c] = value;
+}
+
 void grid_line_feed() {
     grid.column = 0;
     if (grid.row + 1 < grid.rows) {
@@ -114,7 +122,7 @@ void grid_line_feed() {
     // The top row goes and comes back blank as the last one.
     uint16_t* last = row_cells(0);
     grid.top = grid.top + 1 == grid.rows ? 0 : grid.top + 1;
-    for (int32_t c = 0; c < grid.columns; c++) last[c] = blank_cell();
+    fill_cells(last, grid.columns, blank_cell());
 }
 
 // One character shown in the next cell, with the deferred wrap at the last column.
@@ -298,15 +306,41 @@ void emit(const void* bytes, size_t length) {
 
 // Bytes as a terminal takes them: printable runs that fit on the row go straight
 // into the cells, the rest byte by byte.
+// How many of the first bytes (at most limit) show as they are: 32-126 and 128-255.
+// Eight at a time: a byte below 32 or equal to 127 ends the run.
+size_t printable_run(const uint8_t* p, size_t limit) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    size_t n = 0;
+    for (; n + 8 <= limit; n += 8) {
+        uint64_t x, y;
+        memcpy(&x, p + n, 8);
+        y = x ^ (ones * 127);
+        if (((x - ones * 32) & ~x & highs) | ((y - ones) & ~y & highs)) break;
+    }
+    while (n < limit && p[n] >= 32 && p[n] != 127) n++;
+    return n;
+}
+
+// Cells of one attribute for bytes, four at a time.
+void store_cells(uint16_t* cells, const uint8_t* p, size_t n, uint16_t attribute) {
+    const uint64_t four = attribute * 0x0001000100010001ull;
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        uint64_t cells4 = four | uint64_t(p[k]) | uint64_t(p[k + 1]) << 16 | uint64_t(p[k + 2]) << 32 |
+                          uint64_t(p[k + 3]) << 48;
+        memcpy(cells + k, &cells4, 8);
+    }
+    for (; k < n; k++) cells[k] = static_cast<uint16_t>(attribute | p[k]);
+}
+
 void grid_put_run(const uint8_t* p, size_t length) {
     for (size_t i = 0; i < length;) {
         if (!grid.wrap_pending && grid.columns > 0) {
-            uint16_t* cells = row_cells(grid.row);
-            const auto attribute = static_cast<uint16_t>(grid.attribute << 8);
-            int32_t column = grid.column, last = grid.columns - 1;
-            while (i < length && column < last && p[i] >= 32 && p[i] != 127)
-                cells[column++] = static_cast<uint16_t>(attribute | p[i++]);
-            grid.column = column;
+            size_t room = static_cast<size_t>(grid.columns - 1 - grid.column);
+            size_t n = printable_run(p + i, room < length - i ? room : length - i);
+            store_cells(row_cells(grid.row) + grid.column, p + i, n, static_cast<uint16_t>(grid.attribute << 8));
+            grid.column += static_cast<int32_t>(n);
+            i += n;
         }
         if (i < length) grid_put(p[i++]);
     }
@@ -447,30 +481,54 @@ void console_write(const void* bytes, size_t length) {
 
 bool console_shows_utf8() { return out_utf8; }
 
-void console_write_text(const void* bytes, size_t length, const console_charset& charset) {
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    output_lock lock;
+namespace {
+
+// Whether every byte is below 128, eight at a time.
+bool ascii(const uint8_t* p, size_t length) {
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t x;
+        memcpy(&x, p + i, 8);
+        if (x & 0x8080808080808080ull) return false;
+    }
+    for (; i < length; i++)
+        if (p[i] >= 0x80) return false;
+    return true;
+}
+
+void write_text_locked(const uint8_t* p, size_t length, const console_charset& charset) {
     if (held_length) {
         std::string unit(reinterpret_cast<const char*>(held), held_length);
-        unit.append(static_cast<const char*>(bytes), length);
+        unit.append(reinterpret_cast<const char*>(p), length);
         held_length = 0;
         hold_pending.store(false, std::memory_order_relaxed);
         show_text(reinterpret_cast<const uint8_t*>(unit.data()), unit.size(), charset, held_since_ns);
         return;
     }
-    size_t high = 0;
-    while (high < length && p[high] < 0x80) high++;
-    if (!out_utf8 || high == length) {
+    if (!out_utf8 || ascii(p, length)) {
         put_bytes(p, length);
         return;
     }
     show_text(p, length, charset, 0);
 }
 
-void console_statement_done() {
-    if (!out_terminal) return;
+}  // namespace
+
+void console_write_text(const void* bytes, size_t length, const console_charset& charset) {
+    // Nothing to write and nothing held: the lock is not needed.
+    if (!length && !hold_pending.load(std::memory_order_relaxed)) return;
     output_lock lock;
-    flush_locked();
+    write_text_locked(static_cast<const uint8_t*>(bytes), length, charset);
+}
+
+void console_write_line(const void* bytes, size_t length, const console_charset& charset) {
+    output_lock lock;
+    write_text_locked(static_cast<const uint8_t*>(bytes), length, charset);
+    resolve_hold();
+    putc_unlocked('\n', out());
+    output_pending.store(true, std::memory_order_relaxed);
+    grid_put('\n');
+    if (out_terminal) flush_locked();
 }
 
 void console_flush() {

@@ -29,7 +29,7 @@ bool console_input_is_terminal();
 //
 // The stream holds the text (one buffer of at most 64 KiB) until a flush point:
 // console_flush (input, SLEEP, SHELL, RUN, CHAIN, END, an alert, the exit; the
-// terminal modes flush first), console_statement_done at a terminal, or the
+// terminal modes flush first), console_write_line at a terminal, or the
 // housekeeping pass's console_flush_due, so that nothing waits more than about 20 ms.
 void console_write(const void* bytes, size_t length);
 
@@ -49,15 +49,16 @@ struct console_charset {
 // completes it or shows it is not UTF-8. A write that is not UTF-8 before its end
 // holds nothing. Any other output, a flush and 20 ms show it as code page bytes.
 void console_write_text(const void* bytes, size_t length, const console_charset& charset);
+// The text, then a line end: the end of a PRINT line. At a terminal what the
+// statement printed goes out now, in one write; to a pipe or a file it waits for
+// the next flush point.
+void console_write_line(const void* bytes, size_t length, const console_charset& charset);
 // Whether the output is a terminal that shows UTF-8: the locale that LC_ALL, else
 // LC_CTYPE, else LANG names is UTF-8, or C, POSIX or none (such terminals are UTF-8
 // in practice). Read when the console is set up; the C locale is never changed.
 bool console_shows_utf8();
 // Everything written so far reaches the output, a held character as code page bytes.
 void console_flush();
-// The end of a PRINT line: at a terminal the statement's text goes out now, in one
-// write; to a pipe or a file it waits for the next flush point.
-void console_statement_done();
 // The housekeeping pass: sends text that waits in the stream, and a held character
 // that nothing completed for 20 ms. Skips the pass while a write is under way.
 void console_flush_due();

@@ -221,9 +221,7 @@ void print_core(zvs* text, int32_t finish_line) {
 }
 
 void print_console_line(zvs* text) {
-    console_write_text(text->text, static_cast<size_t>(text->length), cp437_console);
-    console_write("\n", 1);
-    console_statement_done();
+    console_write_line(text->text, static_cast<size_t>(text->length), cp437_console);
 }
 
 void zvs_print(zvs* text, int32_t finish_line) {
