@@ -1,6 +1,7 @@
 // The console terminal: output with its shadow cursor and cell grid, and the terminal modes.
 #include "platform/console_terminal.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <time.h>
 #include <sys/ioctl.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include <string>
 
@@ -285,17 +287,26 @@ bool console_input_is_terminal() { return in_terminal; }
 
 namespace {
 
-// The output stream's own lock guards the output state (stream, grid, hold): the
-// housekeeping flush, alerts and the exit reach it from other threads.
+// One lock guards the output state (the layer's writes to the stream, the grid, the
+// hold): the housekeeping flush, alerts and the exit reach it from other threads.
+// Under it the layer writes with the stream's unlocked calls; the flushes take the
+// stream's own lock as well, for what others write to it (COLOR's sequences).
+std::mutex output_mutex;
+// The thread inside the lock, for a signal handler that interrupted it.
+std::atomic<pthread_t> output_owner{};
+
 class output_lock {
 public:
-    output_lock() : stream_(out()) { flockfile(stream_); }
-    ~output_lock() { funlockfile(stream_); }
+    output_lock() {
+        output_mutex.lock();
+        output_owner.store(pthread_self(), std::memory_order_relaxed);
+    }
+    ~output_lock() {
+        output_owner.store(pthread_t{}, std::memory_order_relaxed);
+        output_mutex.unlock();
+    }
     output_lock(const output_lock&) = delete;
     output_lock& operator=(const output_lock&) = delete;
-
-private:
-    FILE* stream_;
 };
 
 void emit(const void* bytes, size_t length) {
@@ -432,7 +443,7 @@ void show_text(const uint8_t* p, size_t length, const console_charset& charset, 
 
 void flush_locked() {
     resolve_hold();
-    fflush_unlocked(out());
+    fflush(out());
     output_pending.store(false, std::memory_order_relaxed);
 }
 
@@ -441,12 +452,14 @@ void flush_locked() {
 // bytes without the grid, and sends the stream's text.
 void flush_from_signal() {
     FILE* stream = out();
+    // The signal may have stopped this very thread inside the lock.
+    bool interrupted = pthread_equal(output_owner.load(std::memory_order_relaxed), pthread_self());
     bool locked = false;
-    for (int i = 0; i < 200 && !(locked = ftrylockfile(stream) == 0); i++) {
+    for (int i = 0; !interrupted && i < 200 && !(locked = output_mutex.try_lock()); i++) {
         timespec pause{0, 1'000'000};
         nanosleep(&pause, nullptr);
     }
-    if (!locked) return;
+    if (!interrupted && !locked) return;
     if (held_length) {
         char shown[16];  // no allocation here: three characters of the basic plane at most
         size_t n = 0;
@@ -467,8 +480,8 @@ void flush_from_signal() {
         fwrite_unlocked(shown, 1, n, stream);
         held_length = 0;
     }
-    fflush_unlocked(stream);
-    funlockfile(stream);
+    fflush(stream);
+    if (locked) output_mutex.unlock();
 }
 
 }  // namespace
@@ -538,15 +551,14 @@ void console_flush() {
 
 void console_flush_due() {
     if (!output_pending.load(std::memory_order_relaxed) && !hold_pending.load(std::memory_order_relaxed)) return;
-    FILE* stream = out();
     // A program thread that is writing now leaves its text for the next pass.
-    if (ftrylockfile(stream) != 0) return;
+    std::unique_lock<std::mutex> lock(output_mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return;
     if (held_length && now_ns.load()() - held_since_ns >= hold_limit_ns) resolve_hold();
     if (output_pending.load(std::memory_order_relaxed)) {
-        fflush_unlocked(stream);
+        fflush(out());
         output_pending.store(false, std::memory_order_relaxed);
     }
-    funlockfile(stream);
 }
 
 void console_set_clock_for_tests(int64_t (*clock_ns)()) { now_ns.store(clock_ns ? clock_ns : system_now_ns); }

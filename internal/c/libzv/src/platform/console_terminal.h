@@ -1,8 +1,8 @@
 // The terminal that stands for the system console of console programs: text and
 // escape sequences on standard output, a shadow cursor and cell grid (a terminal
 // cannot be read back), terminal modes, and raw records from standard input.
-// The output state (stream, shadow, held character) is guarded by the output
-// stream's lock: the flushes may come from any thread. Modes and input belong to the
+// The output state (stream, shadow, held character) is guarded by one lock: the
+// flushes may come from any thread. Modes and input belong to the
 // program thread; console_terminal_restore runs on any thread, at exit.
 #pragma once
 #include <cstddef>
