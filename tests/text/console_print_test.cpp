@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "input/key_functions.h"
@@ -113,6 +115,29 @@ TEST_F(ConsolePrint, APipeGetsTheTextAtEachFlushPoint) {
         EXPECT_EQ(pipe.sent().substr(0, 13), "line\nprompt? ");
         EXPECT_EQ(take_error(), 0);
     }
+}
+
+// The housekeeping thread flushes while the program prints: every byte arrives once,
+// in order.
+TEST_F(ConsolePrint, HousekeepingFlushesWhileTheProgramPrints) {
+    ConsolePipe pipe;
+    console_page();
+    std::atomic<bool> done{false};
+    std::thread housekeeping([&] {
+        while (!done.load()) console_flush_due();
+    });
+    std::string expected, got;
+    for (int i = 0; i < 3000; i++) {
+        std::string line = "line " + std::to_string(i);
+        print_line(line);
+        expected += line + "\n";
+        if (i % 100 == 0) got += pipe.sent();
+    }
+    done.store(true);
+    housekeeping.join();
+    console_flush();
+    got += pipe.sent();
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(ConsolePrint, AtATerminalEachPrintLineGoesOutAtItsEnd) {

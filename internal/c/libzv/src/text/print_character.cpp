@@ -128,7 +128,15 @@ int32_t print_plain_run(const uint8_t* text, int32_t length, bool controls_act) 
         if (y > im->height) return 0;
         const uint32_t attribute = text_attribute(im->color, im->background_color) << 8;
         uint8_t* cells = im->pixels + (static_cast<int64_t>(y - 1) * im->width + x - 1) * 2;
-        for (int32_t i = 0; i < n; i++) {
+        // Four cells at a time: character in the low byte, attribute in the high one.
+        const uint64_t attributes = attribute * 0x0001000100010001ull;
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            uint64_t four = attributes | uint64_t(text[i]) | uint64_t(text[i + 1]) << 16 | uint64_t(text[i + 2]) << 32 |
+                            uint64_t(text[i + 3]) << 48;
+            memcpy(cells + i * 2, &four, 8);
+        }
+        for (; i < n; i++) {
             auto cell = static_cast<text_cell>(text[i] | attribute);
             memcpy(cells + i * 2, &cell, 2);
         }
