@@ -201,9 +201,10 @@ void write_sequence(const char* sequence) {
 
 void flush_from_signal();
 
-// The process ends: what the program printed goes out, then the terminal's mode.
+// The process ends: what the program printed goes out, then the terminal's mode. A
+// thread that never leaves the lock (stuck on a full pipe) does not hold up the exit.
 void exit_restore() {
-    console_flush();
+    flush_from_signal();
     console_terminal_restore();
 }
 
@@ -447,9 +448,9 @@ void flush_locked() {
     output_pending.store(false, std::memory_order_relaxed);
 }
 
-// From a signal handler on any thread: waits a while for a thread that is writing
-// (never for one stuck on a full pipe), shows a held character as its code page
-// bytes without the grid, and sends the stream's text.
+// From a signal handler or the exit, on any thread: waits a while for a thread that
+// is writing (never for one stuck on a full pipe), shows a held character as its code
+// page bytes without the grid, and sends the stream's text.
 void flush_from_signal() {
     FILE* stream = out();
     // The signal may have stopped this very thread inside the lock.
@@ -545,6 +546,12 @@ void console_write_line(const void* bytes, size_t length, const console_charset&
 }
 
 void console_flush() {
+    // Called again on the thread inside the lock (a log line or the exit from a signal
+    // handler that stopped a write): the stream's text goes out, nothing else is touched.
+    if (pthread_equal(output_owner.load(std::memory_order_relaxed), pthread_self())) {
+        fflush(out());
+        return;
+    }
     output_lock lock;
     flush_locked();
 }
