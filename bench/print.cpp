@@ -26,6 +26,7 @@
 #include "screen/screen.h"
 #include "string/zvs.h"
 #include "text/print.h"
+#include "text/print_internal.h"
 #include "text/text_image.h"
 
 namespace {
@@ -67,9 +68,11 @@ void to_bottom(img_struct* im) {
 }
 
 // SCREEN 0: the region's cell rows move up one row, then the new row is written:
-// the line's cells and blanks to the end of the row.
+// the line's cells and blanks to the end of the row. Argument 1: every character
+// through the per-character path (for comparison; no goal).
 void BM_PrintScreen0Scroll(benchmark::State& state) {
     runtime();
+    print_set_plain_runs(state.range(0) == 0);
     zvg_screen(0, 0, 0, 0, 0, 1);
     img_struct* im = write_page();
     zvs *line = variable(line_text, line_length), *empty = variable("", 0);
@@ -95,13 +98,15 @@ void BM_PrintScreen0Scroll(benchmark::State& state) {
             }
         });
     if (new_error.load()) state.SkipWithError("PRINT raised an error");
+    print_set_plain_runs(true);
 }
-BENCHMARK(BM_PrintScreen0Scroll)->Apply(paired::medians)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintScreen0Scroll)->Arg(0)->Arg(1)->Apply(paired::medians)->Unit(benchmark::kMicrosecond);
 
 // SCREEN 12: the region's pixel rows move up one text row, the new row is cleared,
-// then each glyph's pixels are stored (ink or background).
+// then each glyph's pixels are stored (ink or background). Argument 1 as for SCREEN 0.
 void BM_PrintScreen12Scroll(benchmark::State& state) {
     runtime();
+    print_set_plain_runs(state.range(0) == 0);
     zvg_screen(12, 0, 0, 0, 0, 1);
     img_struct* im = write_page();
     zvs *line = variable(line_text, line_length), *empty = variable("", 0);
@@ -141,8 +146,9 @@ void BM_PrintScreen12Scroll(benchmark::State& state) {
     print_statement(line, empty);
     if (im->pixels[(bottom - 2) * fh * w + w - 1] != 0x5A || im->pixels[bottom * fh * w - 1] != uint8_t(paper8))
         state.SkipWithError("PRINT did not scroll");
+    print_set_plain_runs(true);
 }
-BENCHMARK(BM_PrintScreen12Scroll)->Apply(paired::medians)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintScreen12Scroll)->Arg(0)->Arg(1)->Apply(paired::medians)->Unit(benchmark::kMicrosecond);
 
 // Reads whatever arrives on a descriptor until it ends, as a terminal or a consumer does.
 class drain {
