@@ -43,6 +43,10 @@ public:
     // Everything written so far.
     std::string output() {
         fflush(out_);
+        return sent();
+    }
+    // What the layer has sent to the terminal so far, without flushing its stream.
+    std::string sent() {
         std::string text;
         char buffer[4096];
         pollfd p{master_, POLLIN, 0};

@@ -31,6 +31,7 @@
 #include "input/keyboard.h"
 #include "input/lock_keys.h"
 #include "input/mouse_ring.h"
+#include "lifecycle/diagnostics.h"
 #include "lifecycle/fix_error.h"
 #include "lifecycle/main_loop.h"
 #include "lifecycle/run.h"
@@ -195,6 +196,8 @@ const startup_step startup_steps[] = {
     {"devices: END's prompt", [] { text_register_end_calls(zvs_inkey); }},
     {"devices: printer page", lprint_global_init},  // TAB/SPC, hand-over, idle check
     {"devices: PRINT's bell", [] { set_print_beep(sub_beep); }},  // PRINT CHR$(7) rings the bell
+    // _ECHO prints through the console layer as PRINT does (code page, shadow, flushes).
+    {"lifecycle: _ECHO", [] { echo_set_console_print(print_console_line); }},
     {"lifecycle: error box title", [] { error_set_program_name(start_argv[0]); }},
     // Runtime waits serve errors, traps and the shutdown through the program's boundary.
     {"program: boundary of runtime waits", [] { libzv_set_boundary_check(zv_wait_boundary_check); }},

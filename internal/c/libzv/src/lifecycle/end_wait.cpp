@@ -14,6 +14,7 @@
 #include "font/font_tables.h"
 #include "image/image_table.h"
 #include "lifecycle/end.h"
+#include "platform/console_terminal.h"
 #include "string/zvs.h"
 
 namespace {
@@ -65,6 +66,7 @@ bool end_wait_in_window() {
 }
 
 bool end_wait_on_console(int fd) {
+    console_flush();
     fputs("\nPress any key to continue", stdout);
     fflush(stdout);
 

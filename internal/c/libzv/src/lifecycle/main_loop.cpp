@@ -11,6 +11,7 @@
 #include "lifecycle/end.h"
 #include "memory/cmem.h"
 #include "net/net_backend.h"
+#include "platform/console_terminal.h"
 #include "shell/shell_flags.h"
 #include "text/lprint.h"
 
@@ -63,6 +64,7 @@ main_loop_step main_loop_pass(main_loop_state& state) {
     if (exit_value.load() && !exit_blocked.load()) return main_loop_step::shut_down;
 
     main_loop_update_bios_ticks();
+    console_flush_due();  // console text waits at most one pass
 
     // While a waiting SHELL runs, only keep the screen shown.
     if (int32_t shell = shell_call_in_progress.load()) {

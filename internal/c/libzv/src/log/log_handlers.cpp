@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "log/log.h"
+#include "platform/console_terminal.h"
 
 const char* logLevelName(int32_t level) {
     switch (level) {
@@ -26,6 +27,7 @@ const char* logScopeName(int32_t scope) {
 
 void fp_log_writer::write(log_entry* entry) {
     if (!stream) return;
+    if (stream == stderr) console_flush();  // the console's text before the log line
     const char* scope = logScopeName(entry->scope);
     if (!scope) scope = "UNKNOWN";  // never hand a null pointer to %s
     const char* level = logLevelName(entry->level);
@@ -44,6 +46,7 @@ file_log_handler::file_log_handler() : fp_log_writer(nullptr) {
     const char* path = getenv("ORVONX_LOG_FILE_PATH");
     if (path) stream = fopen(path, "ae");
     if (!stream) {
+        console_flush();
         fprintf(stderr, "Unable to open file '%s' for logging!", path ? path : "");
         fflush(stderr);
     }

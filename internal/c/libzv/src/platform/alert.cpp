@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console_terminal.h"
+
 namespace {
 
 std::atomic<gui_alert_fn> box{gui_alert_to_stderr};
@@ -38,6 +40,7 @@ int32_t gui_alert_to_stderr(const char* message, const char* title, const char*)
 }
 
 int32_t gui_alert(const char* message, const char* title, const char* kind) {
+    console_flush();  // what the program printed comes before the box or its lines on stderr
     return current()(message, title, kind);
 }
 
@@ -54,6 +57,7 @@ bool gui_alert(const char* format, ...) {
     if (shown) {
         // A cut text loses the partial character at its end.
         if (size_t(n) >= size) text[without_partial_character(text, strlen(text))] = 0;
+        console_flush();
         current()(text, "Alert", "ok");
     }
     free(text);

@@ -1,7 +1,9 @@
 // The terminal that stands for the system console of console programs: text and
 // escape sequences on standard output, a shadow cursor and cell grid (a terminal
 // cannot be read back), terminal modes, and raw records from standard input.
-// Program thread only, except console_terminal_restore (any thread, at exit).
+// The output state (stream, shadow, held character) is guarded by one lock: the
+// flushes may come from any thread. Modes and input belong to the
+// program thread; console_terminal_restore runs on any thread, at exit.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,11 @@ bool console_input_is_terminal();
 // terminal does: printable bytes (32-126, 128-255) advance with a deferred wrap at
 // the last column, CR, LF (as CR LF), BS and TAB act, other control bytes do not
 // move; a new line on the last row scrolls the grid.
+//
+// The stream holds the text (one buffer of at most 64 KiB) until a flush point:
+// console_flush (input, SLEEP, SHELL, RUN, CHAIN, END, an alert, the exit; the
+// terminal modes flush first), console_write_line at a terminal, or the
+// housekeeping pass's console_flush_due, so that nothing waits more than about 20 ms.
 void console_write(const void* bytes, size_t length);
 
 // The character set of the program's text, which a UTF-8 terminal cannot show as it is.
@@ -33,14 +40,30 @@ struct console_charset {
 };
 // The program's text. On a UTF-8 terminal (see console_shows_utf8) a text that is
 // valid UTF-8 passes unchanged, one shadow cell per character holding its code (63
-// when the set lacks it); any other text shows bytes 128-255 as the UTF-8 of their
-// characters, one cell per byte. Elsewhere as console_write.
+// when the set lacks it; C1 controls and combining marks take none); any other text
+// shows bytes 128-255 as the UTF-8 of their characters, one cell per byte.
+// Elsewhere as console_write.
+//
+// A text printed in pieces: an incomplete UTF-8 character at the end (at most 3
+// bytes that could begin one) is held and judged with the next write, which
+// completes it or shows it is not UTF-8. A write that is not UTF-8 before its end
+// holds nothing. Any other output, a flush and 20 ms show it as code page bytes.
 void console_write_text(const void* bytes, size_t length, const console_charset& charset);
+// The text, then a line end: the end of a PRINT line. At a terminal what the
+// statement printed goes out now, in one write; to a pipe or a file it waits for
+// the next flush point.
+void console_write_line(const void* bytes, size_t length, const console_charset& charset);
 // Whether the output is a terminal that shows UTF-8: the locale that LC_ALL, else
 // LC_CTYPE, else LANG names is UTF-8, or C, POSIX or none (such terminals are UTF-8
 // in practice). Read when the console is set up; the C locale is never changed.
 bool console_shows_utf8();
+// Everything written so far reaches the output, a held character as code page bytes.
 void console_flush();
+// The housekeeping pass: sends text that waits in the stream, and a held character
+// that nothing completed for 20 ms. Skips the pass while a write is under way.
+void console_flush_due();
+// The clock that times held characters (tests); nullptr: the monotonic clock.
+void console_set_clock_for_tests(int64_t (*clock_ns)());
 // Clears the terminal and the grid (with the current attribute); cursor (1, 1).
 void console_clear();
 // Moves the cursor to a 1-based row and column; 0 keeps the current one. The

@@ -22,6 +22,7 @@ int32_t button_bit(int32_t code) {
 }  // namespace
 
 int32_t func__getconsoleinput() {
+    console_flush();  // what the program printed shows before it reads input
     if (!console_input_is_terminal()) return 0;
     console_set_mode(console_mode::keys);
     console_record r = console_read_record();

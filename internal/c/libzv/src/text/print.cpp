@@ -148,11 +148,13 @@ bool control_character(uint32_t c, bool last, int32_t finish_line, bool* ended) 
                 return true;
             }
             // Spaces up to and including the next column that is a multiple of 8; a
-            // space that leaves the cursor held at the right edge ends the tab.
+            // space that leaves the cursor held at the right edge ends the tab, and
+            // so does the last column of a row too narrow to hold a stop.
             for (;;) {
                 int32_t before = cursor_x(write_page());
+                int32_t columns = text_columns(write_page());
                 *ended = put_character(' ', last, finish_line);
-                if (cursor_held(write_page()) || before % 8 == 0) return true;
+                if (cursor_held(write_page()) || before % 8 == 0 || (columns < 8 && before >= columns)) return true;
             }
         case 7:
             if (beep_call) beep_call();
@@ -172,10 +174,12 @@ bool control_character(uint32_t c, bool last, int32_t finish_line, bool* ended) 
 void print_core(zvs* text, int32_t finish_line) {
     img_struct* im = write_page();
     if (im->console) {
+        if (finish_line) {
+            print_console_line(text);
+            return;
+        }
         // Counted bytes: a CHR$(0) in the text must not end it.
         console_write_text(text->text, static_cast<size_t>(text->length), cp437_console);
-        if (finish_line) console_write("\n", 1);
-        console_flush();
         return;
     }
     if (cursor_held(im)) {
@@ -192,6 +196,15 @@ void print_core(zvs* text, int32_t finish_line) {
     // The text is read through its descriptor each time: nested output (CLS, the
     // KEY line) may make strings, which can move string text.
     for (int32_t i = 0; i + step <= text->length; i += step) {
+        if (!unicode) {
+            // Plain characters that stay clear of the right edge go at once.
+            bool controls_act = !no_control_characters && !no_control_characters2;
+            if (int32_t drawn = print_plain_run(text->text + i, text->length - i, controls_act)) {
+                ended = false;
+                i += drawn - step;
+                continue;
+            }
+        }
         uint32_t c = text->text[i];
         if (unicode)
             c = text->text[i] | text->text[i + 1] << 8 | text->text[i + 2] << 16 |
@@ -205,6 +218,10 @@ void print_core(zvs* text, int32_t finish_line) {
     }
     if (finish_line && !ended) newline();
     if (finish_line && printer_rules_apply()) set_lpos(1);
+}
+
+void print_console_line(zvs* text) {
+    console_write_line(text->text, static_cast<size_t>(text->length), cp437_console);
 }
 
 void zvs_print(zvs* text, int32_t finish_line) {

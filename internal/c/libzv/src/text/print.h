@@ -6,8 +6,8 @@
 // zvs_print(item, 0); tab() for a comma; zvs_print(empty, 1) when the statement
 // does not end with ';' or ','. None of these consume their string argument.
 //
-// On the console image (console programs) text goes to the terminal unchanged,
-// every byte included, and is flushed at once.
+// On the console image (console programs) text goes to the console layer, every
+// byte included; at a terminal each PRINT line goes out at its end.
 #pragma once
 #include <cstdint>
 
@@ -30,6 +30,10 @@ void makefit(zvs* text);
 void lprint_makefit(zvs* text);
 // The PRINT comma: to the next 14-column zone (every 10th column on the console).
 void tab();
+
+// A text and a line end on the console, as PRINT writes them on the console image
+// (_ECHO of console programs).
+void print_console_line(zvs* text);
 
 // makefit and zvs_print of constant text (END's prompt, _ECHO): a read-only
 // temporary wrapper, released with the statement's temporaries.

@@ -1,5 +1,7 @@
-// printchr and chrwidth: one character drawn on a text, palette or 32-bit image.
+// printchr and chrwidth: one character drawn on a text, palette or 32-bit image; and
+// print_plain_run, a run of them drawn at once.
 #include <cstdlib>
+#include <cstring>
 
 #include "draw/pset.h"
 #include "draw/rounding.h"
@@ -7,6 +9,7 @@
 #include "font/font_tables.h"
 #include "font/glyphs.h"
 #include "image/image_table.h"
+#include "image/printer_page.h"
 #include "text/print.h"
 #include "text/print_internal.h"
 #include "text/text_image.h"
@@ -82,6 +85,97 @@ void printchr(int32_t character) {
     for (int32_t r = 0; r < rows; r++)
         for (int32_t col = 0; col < 8; col++) put_by_mode(im, left + col, top + r, glyph[r * 8 + col] != 0);
 }
+
+namespace {
+
+bool plain_runs = true;
+
+// Whether PRINT draws the byte as a glyph: every byte while control characters print
+// as glyphs, otherwise every byte but the ones that act.
+bool plain(uint8_t c, bool controls_act) {
+    if (!controls_act) return true;
+    switch (c) {
+        case 7: case 9: case 10: case 11: case 12: case 13: case 28: case 29: case 30: case 31: return false;
+        default: return true;
+    }
+}
+
+// One glyph row of 8 pixels on a palette image, by the print mode: the glyph bytes are
+// 0 or 255, so each is a mask for its pixel.
+inline void glyph_row_8(uint8_t* at, const uint8_t* glyph, uint64_t ink, uint64_t paper, uint8_t mode) {
+    uint64_t set, old = 0;
+    memcpy(&set, glyph, 8);
+    if (mode != 3) memcpy(&old, at, 8);
+    uint64_t row = mode == 3 ? (set & ink) | (~set & paper) : mode == 1 ? (set & ink) | (~set & old) : (set & old) | (~set & paper);
+    memcpy(at, &row, 8);
+}
+
+}  // namespace
+
+int32_t print_plain_run(const uint8_t* text, int32_t length, bool controls_act) {
+    if (!plain_runs || lprint_on()) return 0;
+    img_struct* im = write_page();
+    if (cursor_held(im)) return 0;
+    int32_t x = cursor_x(im), y = cursor_y(im);
+    // The characters that stay clear of the right edge: the edge's own rules (hold,
+    // new line) are printchr's path.
+    int64_t room = static_cast<int64_t>(text_columns(im)) - x;
+    if (x < 1 || room < 1 || y < 1) return 0;
+    int32_t n = 0;
+    while (n < length && n < room && plain(text[n], controls_act)) n++;
+    if (n == 0) return 0;
+    if (im->text) {
+        if (y > im->height) return 0;
+        const uint32_t attribute = text_attribute(im->color, im->background_color) << 8;
+        uint8_t* cells = im->pixels + (static_cast<int64_t>(y - 1) * im->width + x - 1) * 2;
+        // Four cells at a time: character in the low byte, attribute in the high one.
+        const uint64_t attributes = attribute * 0x0001000100010001ull;
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            uint64_t four = attributes | uint64_t(text[i]) | uint64_t(text[i + 1]) << 16 | uint64_t(text[i + 2]) << 32 |
+                            uint64_t(text[i + 3]) << 48;
+            memcpy(cells + i * 2, &four, 8);
+        }
+        for (; i < n; i++) {
+            auto cell = static_cast<text_cell>(text[i] | attribute);
+            memcpy(cells + i * 2, &cell, 2);
+        }
+        set_cursor_x(im, x + n);
+        return n;
+    }
+    int32_t rows = 0;
+    uint8_t mode = im->print_mode;
+    if (text_font_width(im->font) != 8 || !builtin_glyph(im->font, 0, &rows) || text_font_height(im->font) != rows ||
+        mode < 1 || mode > 3)
+        return 0;
+    int64_t top = static_cast<int64_t>(y - 1) * rows, left = static_cast<int64_t>(x - 1) * 8;
+    if (top + rows > im->height) return 0;  // a cell the image cuts: printchr clips it
+    if (im->bytes_per_pixel == 1) {
+        const uint64_t ink = (im->color & im->pixel_mask & 255) * 0x0101010101010101ull;
+        const uint64_t paper = (im->background_color & im->pixel_mask & 255) * 0x0101010101010101ull;
+        uint8_t* origin = im->pixels + top * im->width + left;
+        for (int32_t i = 0; i < n; i++) {
+            const uint8_t* glyph = builtin_glyph(im->font, text[i], &rows);
+            uint8_t* at = origin + i * 8;
+            for (int32_t r = 0; r < rows; r++, at += im->width) glyph_row_8(at, glyph + r * 8, ink, paper, mode);
+        }
+    } else {
+        for (int32_t i = 0; i < n; i++) {
+            const uint8_t* glyph = builtin_glyph(im->font, text[i], &rows);
+            int32_t cell_left = static_cast<int32_t>(left) + i * 8;
+            for (int32_t r = 0; r < rows; r++)
+                for (int32_t col = 0; col < 8; col++) {
+                    bool set = glyph[r * 8 + col] != 0;
+                    if (set ? mode != 2 : mode != 1)
+                        pset_on(im, cell_left + col, static_cast<int32_t>(top) + r, set ? im->color : im->background_color);
+                }
+        }
+    }
+    set_cursor_x(im, x + n);
+    return n;
+}
+
+void print_set_plain_runs(bool on) { plain_runs = on; }
 
 int32_t chrwidth(uint32_t character) {
     img_struct* im = write_page();

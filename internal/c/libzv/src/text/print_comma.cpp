@@ -21,7 +21,6 @@ void tab() {
             do console_write(" ", 1);
             while (console_column() % 10 != 0);
         }
-        console_flush();
         return;
     }
     int32_t fw = text_font_width(im->font);

@@ -8,6 +8,15 @@
 
 // The PRINT core itself (zvs_print without the pending-error test).
 void print_core(zvs* text, int32_t finish_line);
+// PRINT's fast path: draws the leading bytes of a text that print as glyphs and stay
+// clear of the right edge, in one go on the write image's cursor row, and moves the
+// cursor past them. Pixel for pixel and cell for cell what printchr and the cursor
+// step give. Returns how many it drew: 0 whenever the per-character rules must run
+// (LPRINT, a held cursor, a loaded or proportional font, a cell the image cuts).
+// controls_act: the control characters act (not the KEY line, not _CONTROLCHR OFF).
+int32_t print_plain_run(const uint8_t* text, int32_t length, bool controls_act);
+// Tests: off, every character takes the per-character path.
+void print_set_plain_runs(bool on);
 // _PRINTWIDTH of a text on an image: its length on text images, font width x length
 // for fixed-width fonts, the font back end's width for proportional ones.
 int32_t printwidth_of(const img_struct* im, zvs* text);

@@ -45,8 +45,14 @@ void write_cell(img_struct* im, int32_t row, int32_t column, text_cell cell) {
 void fill_text_rows(img_struct* im, int32_t first, int32_t last, text_cell cell) {
     if (first < 1) first = 1;
     if (last > im->height) last = im->height;
-    for (int32_t r = first; r <= last; r++)
-        for (int32_t c = 1; c <= im->width; c++) write_cell(im, r, c, cell);
+    if (first > last) return;
+    // The rows are one run of cells, stored four at a time.
+    uint8_t* at = im->pixels + static_cast<int64_t>(first - 1) * im->width * 2;
+    const int64_t count = static_cast<int64_t>(last - first + 1) * im->width;
+    const uint64_t four = cell * 0x0001000100010001ull;
+    int64_t i = 0;
+    for (; i + 4 <= count; i += 4) memcpy(at + i * 2, &four, 8);
+    for (; i < count; i++) memcpy(at + i * 2, &cell, 2);
 }
 
 void fill_pixel_rows(img_struct* im, int32_t first, int32_t last, uint32_t colour) {
