@@ -272,6 +272,16 @@ TEST_P(KeyboardLayoutTable, KeysTypeTheLayoutsCharactersComposedIntoInkeyAndKeyh
     EXPECT_EQ(inkey, expected_inkey);
     EXPECT_EQ(hits, expected_hits);
 
+    // At full speed _KEYHIT still gets every one (the BIOS buffer may drop keys).
+    args[2] = "0";
+    xdotool(args);
+    wait_for_row_end(++ends_seen, 20000);
+    hits.clear();
+    inkey.clear();
+    row_entries(rows_before + 1, &inkey, &hits);
+    EXPECT_EQ(hits, expected_hits);
+    EXPECT_LE(inkey.size(), 200u);
+
     // _KEYDOWN sees the character while its key is held.
     size_t before = lines_of(out).size();
     auto appears = [&](const std::string& line) {
