@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,12 @@ void set_layout(const std::string& layout) {
 
 class KeyboardLayouts : public ::testing::Test {
 protected:
+    void SetUp() override {
+        // The layout is the X server's: only the test's own server started by
+        // xvfb-run (its authority file lives in xvfb-run's folder) may be changed.
+        const char* authority = getenv("XAUTHORITY");
+        if (!authority || !strstr(authority, "/xvfb-run.")) GTEST_SKIP() << "not on a server of xvfb-run";
+    }
     void TearDown() override {
         if (program.pid > 0) {
             x11_send_close(window.id);
