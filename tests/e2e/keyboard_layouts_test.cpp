@@ -136,14 +136,12 @@ protected:
         openbox = child_start({"env", "XDG_CACHE_HOME=" + openbox_folder, "XDG_CONFIG_HOME=" + openbox_folder,
                                "openbox", "--sm-disable"});
         ASSERT_GT(openbox.pid, 0);
-        ASSERT_TRUE(x11_window_manager_running() || [] {
-            int64_t deadline = monotonic_ms() + 10000;
-            while (!x11_window_manager_running() && monotonic_ms() < deadline) usleep(20000);
-            return x11_window_manager_running();
-        }()) << "openbox did not start";
+        int64_t deadline = monotonic_ms() + 10000;
+        while (!x11_window_manager_running() && monotonic_ms() < deadline) usleep(20000);
+        ASSERT_TRUE(x11_window_manager_running()) << "openbox did not start";
     }
 
-    // The key_events program; locale "" leaves the test's own environment as it is.
+    // The key_events program without the variables named, with LANG set when given.
     void start(const std::vector<std::string>& env_unset, const char* lang = nullptr) {
         out = ::testing::TempDir() + "layouts_" + std::to_string(getpid()) + ".txt";
         unlink(out.c_str());
@@ -256,8 +254,9 @@ class KeyboardLayoutTable : public KeyboardLayouts, public ::testing::WithParamI
 
 TEST_P(KeyboardLayoutTable, KeysTypeTheLayoutsCharactersComposedIntoInkeyAndKeyhit) {
     if (GetParam() == manager::openbox) start_openbox();
-    std::vector<std::string> unset = locale_variables();
-    start(unset, "C.UTF-8");
+    ASSERT_FALSE(HasFatalFailure());
+    start(locale_variables(), "C.UTF-8");
+    ASSERT_FALSE(HasFatalFailure());
     type_rows(us_rows, 1);
     type_rows(table, sizeof table / sizeof table[0]);
 
@@ -319,6 +318,7 @@ TEST_P(KeyboardWithoutLocale, LineInputAndComposingWork) {
     set_layout("de");
     setenv("ZV_KEYS_INPUT", "1", 1);
     start(locale_variables(), GetParam()[0] ? GetParam() : nullptr);
+    ASSERT_FALSE(HasFatalFailure());
     xdotool({"key", "--delay", "20", "M", "udiaeresis", "l", "l", "e", "r", "space", "c", "a", "f", "dead_acute",
              "e", "Return"});
     std::vector<std::string> lines = wait_for_line(out, "line M\x81ller caf\x82");
