@@ -7,5 +7,5 @@ find_package(GLUT REQUIRED)
 find_package(ZLIB REQUIRED)
 if(NOT TARGET PkgConfig::ZVX11)
   pkg_check_modules(ZVX11 REQUIRED IMPORTED_TARGET GLOBAL
-                    x11 xi xtst xrandr xinerama xft fontconfig glew glu)
+                    x11 xi xtst xrandr xinerama xft fontconfig glew glu xkbcommon)
 endif()

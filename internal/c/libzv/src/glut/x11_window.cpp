@@ -24,6 +24,7 @@
 #include "display/presenter.h"
 #include "glut/glut_queue.h"
 #include "glut/window_hooks.h"
+#include "input/keyboard_glut.h"
 #include "window/file_drop.h"
 
 namespace {
@@ -51,6 +52,8 @@ constexpr int hooked_types[] = {KeyPress,        KeyRelease,    FocusIn,        
 Atom net_frame_extents = None;
 // A focus query may name a window that another client destroys meanwhile.
 bool querying_focus = false;
+// Dead keys and the Compose key of typing in the window.
+x11_composer* composer = nullptr;
 
 // Where the window stands in full screen and when it leaves it. freeglut's full
 // screen without a window manager moves the window by the wrong amount, so its
@@ -314,12 +317,25 @@ native_key_kind kind_of(const library_key& key, unsigned int state) {
     return key.reported() ? native_key_kind::other : native_key_kind::unreported;
 }
 
+// What a key press types: its keysym on the current layout and group (Shift, Caps
+// Lock and level 3 applied by the lookup) through the sequence under way; with Ctrl
+// or Alt held the key's own character alone.
+typed_keys typed_by(const XEvent& event, const library_key& key) {
+    if (event.type != KeyPress) return {};
+    if (event.xkey.state & (ControlMask | Mod1Mask)) return x11_typed_alone(uint32_t(key.sym));
+    return x11_composer_press(composer, uint32_t(key.sym));
+}
+
 // A key event that no callback reports (passed over by the library, or met by the
 // idle drain after the library was done with it).
 void unreported_key(XEvent& event, const library_key& key) {
     native_key_kind kind = kind_of(key, event.xkey.state);
     if (kind == native_key_kind::other) kind = native_key_kind::unreported;
-    window_native_key(int32_t(event.xkey.keycode) - 8, event.type == KeyPress, kind);
+    int32_t evdev_code = int32_t(event.xkey.keycode) - 8;
+    typed_keys typed = typed_by(event, key);
+    window_native_key(evdev_code, event.type == KeyPress, kind);
+    // A dead key, the Compose key, or a key that ends a sequence without a report.
+    if (typed.count || typed.composing) keyboard_typed_keys(evdev_code, typed);
 }
 
 // Whether keys typed now reach the window: the focus is on it, or the focus follows
@@ -540,6 +556,7 @@ void x11_window_attach() {
                     reinterpret_cast<unsigned char*>(&version), 1);
     refresh_focus();
     position_of(ours, &placement.windowed);
+    if (!composer) composer = x11_composer_new();
 }
 
 unsigned long x11_window_id() { return window.load(); }
@@ -612,8 +629,9 @@ x11_key_event x11_window_key_reported(bool down, int32_t character, int32_t spec
             continue;
         }
         int32_t evdev_code = int32_t(event.xkey.keycode) - 8;
+        typed_keys typed = typed_by(event, key);
         window_native_key(evdev_code, pressed, native_key_kind::other);
-        return {true, evdev_code, key.sym == XK_Return || key.sym == XK_KP_Enter};
+        return {true, evdev_code, key.sym == XK_Return || key.sym == XK_KP_Enter, typed};
     }
-    return {false, 0, false};
+    return {false, 0, false, {}};
 }

@@ -19,6 +19,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/x11_typing.h"
+
 // Window thread, right after the window is created with its GL context current:
 // takes the native window, installs the hooks, adds focus, crossing and structure
 // changes to the window's events, and reads the initial focus and place.
@@ -32,6 +34,7 @@ struct x11_key_event {
     bool found;           // a key event was drained
     int32_t evdev_code;   // its evdev code (X keycode - 8)
     bool return_key;      // Return or keypad Enter
+    typed_keys typed{};   // what a press types on the current layout, composed
 };
 
 // Window thread, idle callback: handles queued native events in order, up to the
@@ -39,7 +42,8 @@ struct x11_key_event {
 void x11_window_drain_events();
 // Window thread, in a keyboard callback for a character (special -1) or a special
 // key (character -1): handles queued native events in order through the key event
-// being reported, and returns it.
+// being reported, and returns it. Every key press goes through the window's compose
+// state in that order, once (an unreported one types through keyboard_typed_keys).
 x11_key_event x11_window_key_reported(bool down, int32_t character, int32_t special);
 
 // True once another client destroyed the window.

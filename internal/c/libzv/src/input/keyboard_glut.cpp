@@ -17,6 +17,9 @@ std::atomic<bool> focused{true};
 // code whatever X and the library name the release (Shift let go first, Ctrl+Enter,
 // Shift+Tab), so that every press has its own release. Window thread only.
 int32_t pressed_as[256];
+// Marks a press that typed nothing (it went into a dead-key or Compose sequence): its
+// release is not passed on either.
+constexpr int32_t swallowed = -1;
 
 bool ctrl_held() { return keyheld(key::left_ctrl) || keyheld(key::right_ctrl); }
 bool shift_held() { return keyheld(key::left_shift) || keyheld(key::right_shift); }
@@ -31,13 +34,41 @@ void pass(int32_t code, bool down, const x11_key_event& native) {
     if (native.found && pressed_as[slot]) {
         code = pressed_as[slot];
         pressed_as[slot] = 0;
+        if (code == swallowed) return;
     }
     keyup(code);
+}
+
+// The characters a key press types beyond the library's one byte, through the Unicode
+// path: first those of a sequence the key broke off, as press and release pairs; then
+// a composed character, or the key's own character above 127, goes down with the key
+// (its release gives the same code). True when the key has been dealt with; false
+// when it goes its own way (a character below 128 as the library reports it, with
+// the Ctrl and Return rules, or a key that types nothing).
+bool typed_press(int32_t evdev_code, const typed_keys& typed) {
+    const bool ends_with_key = typed.own || typed.composed;
+    const int32_t before = ends_with_key ? typed.count - 1 : typed.count;
+    for (int32_t i = 0; i < before; i++) {
+        keydown_unicode(int32_t(typed.characters[i]));
+        keyup_unicode(int32_t(typed.characters[i]));
+    }
+    int32_t slot = evdev_code & 0xFF;
+    if (typed.composing) {
+        pressed_as[slot] = swallowed;
+        return true;
+    }
+    if (!ends_with_key) return false;
+    uint32_t character = typed.characters[typed.count - 1];
+    if (typed.own && character < 128) return false;
+    pressed_as[slot] = unicode_key_code(int32_t(character));
+    keydown_unicode(int32_t(character));
+    return true;
 }
 
 void ascii_event(unsigned char character, bool down) {
     // Native events that came first (Pause, focus, the close request) go first.
     x11_key_event native = x11_window_key_reported(down, character, -1);
+    if (down && native.found && typed_press(native.evdev_code, native.typed)) return;
     int32_t c = character;
     // X gives Ctrl+Enter as 13, the same as Ctrl+M; the mapping below takes Ctrl+Enter
     // as 10 (and turns that into 13), so the Return key is told apart here.
@@ -52,6 +83,8 @@ bool special_passes(int32_t code, bool down) {
 
 void special_event(int key, bool down) {
     x11_key_event native = x11_window_key_reported(down, -1, key);
+    // A key without a character still breaks off a sequence under way.
+    if (down && native.found && typed_press(native.evdev_code, native.typed)) return;
     int32_t code = glut_special_key_code(key);
     if (special_passes(code, down)) pass(code, down, native);
 }
@@ -126,6 +159,10 @@ void keyboard_unreported_key(int32_t evdev_code, bool down, bool left_tab) {
     }
     int32_t slot = evdev_code & 0xFF;
     if (!down && pressed_as[slot]) pass(pressed_as[slot], false, native);
+}
+
+void keyboard_typed_keys(int32_t evdev_code, const typed_keys& typed) {
+    if (focused.load()) typed_press(evdev_code, typed);
 }
 
 bool keyboard_has_focus() { return focused.load(); }

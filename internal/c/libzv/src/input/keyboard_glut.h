@@ -23,6 +23,11 @@ int32_t glut_special_key_code(int32_t key);
 // through a callback releases the code it went down as.
 void keyboard_unreported_key(int32_t evdev_code, bool down, bool left_tab);
 
+// What a key press that no callback reports types (a dead key, the Compose key, a key
+// ending a sequence): the same as a reported key's typing (window thread).
+struct typed_keys;
+void keyboard_typed_keys(int32_t evdev_code, const typed_keys& typed);
+
 // The window has the keyboard focus (_HASFOCUS). Set by the window layer.
 bool keyboard_has_focus();
 void keyboard_set_focus(bool focused);
