@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "file/gfs.h"
+#include "file/gfs_buffer.h"
 #include "file/gfs_internal.h"
 #include "file/gfs_os.h"
 #include "file/serial.h"
@@ -56,6 +57,15 @@ int32_t gfs_open(zvs* name, int32_t access, int32_t lock, int32_t creation) {
     if (result != gfs_ok) {
         gfs_release_taken(index);
         return result;
+    }
+    if (os.regular) {
+        // Devices, FIFOs and sockets go to the system byte for byte.
+        f->buffer = gfs_buffer_attach(os.fd, os.dev, os.ino);
+        if (!f->buffer) {
+            gfs_os_close(&os);
+            gfs_release_taken(index);
+            return gfs_io_error;
+        }
     }
     f->os_handle = os.fd;
     f->can_read = os.can_read;

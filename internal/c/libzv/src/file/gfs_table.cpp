@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "file/gfs.h"
+#include "file/gfs_buffer.h"
 #include "file/gfs_internal.h"
 #include "file/gfs_os.h"
+#include "log/log.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ void gfs_reset_for_tests() {
     next_id = 1;
     fileno_map.clear();
     fileno_max = 0;
+    gfs_buffers_reset_for_tests();
     gfs_os_reset_for_tests();
 }
 
@@ -90,21 +93,35 @@ int32_t gfs_close(int32_t index) {
     f->field_strings = nullptr;
     f->field_string_count = 0;
     f->locks.clear();
+    // The bytes written behind reach the file before its descriptor goes.
+    int32_t result = gfs_ok;
+    if (f->buffer) result = gfs_buffer_detach(f->buffer);
+    f->buffer = nullptr;
     gfs_os_file os{f->os_handle, f->can_read, f->can_write, f->share_token};
     gfs_os_close(&os);
     f->os_handle = -1;
     f->share_token = 0;
-    return gfs_ok;
+    return result;
 }
 
 int32_t gfs_validhandle(int32_t index) { return gfs_record(index) ? 1 : 0; }
 
 gfs_file_struct* gfs_get_file_struct(int32_t index) { return records[index].get(); }
 
-void gfs_close_all_files() {
+int32_t gfs_close_all_numbers() {
     std::vector<int32_t> indices;
     for (const auto& [n, index] : fileno_map) indices.push_back(index);
-    for (int32_t index : indices) gfs_close(index);
+    int32_t first = gfs_ok;
+    for (int32_t index : indices) {
+        int32_t result = gfs_close(index);
+        if (first == gfs_ok && result != gfs_bad_index) first = result;
+    }
+    return first;
+}
+
+void gfs_close_all_files() {
+    if (int32_t failed = gfs_close_all_numbers())
+        libzv_log_error(LOGSCOPE_LIBZV, "Buffered bytes did not reach their file at the close (code %d).", failed);
 }
 
 int32_t gfs_fileno_valid(int32_t n) {

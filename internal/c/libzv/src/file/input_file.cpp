@@ -1,5 +1,6 @@
-// INPUT # of strings and the byte readers of INPUT #: one byte per read, byte 26 as the
-// end of the file, and the CR / LF pairs of text files.
+// INPUT # of strings and the byte readers of INPUT #: byte by byte from the read-ahead
+// (or from the system for a file without one), byte 26 as the end of the file, and the
+// CR / LF pairs of text files.
 #include "file/input_file.h"
 
 #include <cstring>
@@ -17,6 +18,25 @@ constexpr int32_t read_failed = -2;
 constexpr int32_t input_mode = 3;
 
 bool is_line_end(int32_t c) { return c == 13 || c == 10; }
+bool stops_run(uint8_t c) { return c == 13 || c == 10 || c == 26; }
+
+// The bytes before the first CR, LF or 26, passing eight at a time over bytes above 26.
+int64_t run_length(const uint8_t* bytes, int64_t count) {
+    constexpr uint64_t ones = 0x0101010101010101ULL;
+    int64_t i = 0;
+    while (i + 8 <= count) {
+        uint64_t w;
+        memcpy(&w, bytes + i, 8);
+        if (((w - ones * 27) & ~w & ones * 0x80) == 0) {  // no byte below 27
+            i += 8;
+            continue;
+        }
+        for (int64_t end = i + 8; i < end; i++)
+            if (stops_run(bytes[i])) return i;
+    }
+    while (i < count && !stops_run(bytes[i])) i++;
+    return i;
+}
 
 // The number reader's view: file numbers, checked there before any byte is read.
 int32_t number_check(int32_t n) {
@@ -43,6 +63,28 @@ void assign(zvs* variable, const std::string& bytes) {
 void file_input_step_back(int32_t index) { gfs_setpos(index, gfs_getpos(index) - 1); }
 
 int32_t file_input_chr(int32_t index) {
+    const uint8_t* held;
+    int64_t count;
+    int32_t peeked = gfs_read_peek(index, &held, &count);
+    if (peeked == gfs_ok) {
+        if (*held != 26) {
+            gfs_read_skip(index, 1);
+            return *held;
+        }
+        // Byte 26 stays where it is, as a read and a step back over it leave it.
+        gfs_file_struct* f = gfs_get_file_struct(index);
+        f->eof_reached = 0;
+        f->eof_passed = 1;
+        return end_of_file;
+    }
+    if (peeked == gfs_read_past_end) {
+        gfs_get_file_struct(index)->eof_passed = 1;  // as a short read of one byte
+        return end_of_file;
+    }
+    if (peeked != 1) {
+        error(gfs_error_number(peeked, gfs_errors::transfer));
+        return read_failed;
+    }
     uint8_t byte = 0;
     int32_t result = gfs_read(index, -1, &byte, 1);
     if (result == gfs_read_past_end) return end_of_file;
@@ -54,6 +96,18 @@ int32_t file_input_chr(int32_t index) {
     file_input_step_back(index);
     gfs_get_file_struct(index)->eof_passed = 1;  // after the move, which clears it
     return end_of_file;
+}
+
+int32_t file_input_run(int32_t index, std::string* out) {
+    for (;;) {
+        const uint8_t* held;
+        int64_t count;
+        if (gfs_read_peek(index, &held, &count) != gfs_ok) return file_input_chr(index);
+        int64_t run = run_length(held, count);
+        out->append(reinterpret_cast<const char*>(held), static_cast<size_t>(run));
+        if (run) gfs_read_skip(index, run);
+        if (run < count) return file_input_chr(index);
+    }
 }
 
 void file_input_skip1310(int32_t index, int32_t line_end) {

@@ -30,9 +30,9 @@ void character_reader(int32_t index, zvs* variable) {
         return;
     }
     std::string line;
-    while (c >= 0 && c != 13 && c != 10) {
+    if (c != 13 && c != 10) {
         line += static_cast<char>(c);
-        c = file_input_chr(index);
+        c = file_input_run(index, &line);
     }
     if (c == -2) return;
     if (c >= 0) {
@@ -88,6 +88,43 @@ void binary_reader(int32_t index, zvs* variable) {
     assign(variable, line.data(), static_cast<int64_t>(line.size()));
 }
 
+// The same through the read-ahead: each held block is searched where it lies.
+void buffered_binary_reader(int32_t index, zvs* variable) {
+    gfs_file_struct* f = gfs_get_file_struct(index);
+    const uint8_t* held;
+    int64_t count;
+    int32_t result = gfs_read_peek(index, &held, &count);
+    if (result == gfs_read_past_end) {
+        error(ERR_INPUT_PAST_END);
+        return;
+    }
+    std::string line;
+    for (;;) {
+        if (result != gfs_ok) {
+            error(gfs_error_number(result, gfs_errors::transfer));
+            return;
+        }
+        const void* lf = memchr(held, 10, static_cast<size_t>(count));
+        int64_t take = lf ? static_cast<const uint8_t*>(lf) - held : count;
+        line.append(reinterpret_cast<const char*>(held), static_cast<size_t>(take));
+        gfs_read_skip(index, lf ? take + 1 : take);
+        if (lf) {
+            if (!line.empty() && line.back() == 13) line.pop_back();
+            // At the end when nothing follows; a byte that cannot be read is the next
+            // statement's.
+            if (take + 1 == count && gfs_read_peek(index, &held, &count) == gfs_read_past_end) f->eof_passed = 1;
+            break;
+        }
+        result = gfs_read_peek(index, &held, &count);
+        if (result == gfs_read_past_end) {
+            // The last byte without a line end: the whole rest, a trailing CR kept.
+            f->eof_passed = 1;
+            break;
+        }
+    }
+    assign(variable, reinterpret_cast<const uint8_t*>(line.data()), static_cast<int64_t>(line.size()));
+}
+
 }  // namespace
 
 void sub_file_line_input_string(int32_t n, zvs* variable) {
@@ -103,7 +140,7 @@ void sub_file_line_input_string(int32_t n, zvs* variable) {
     }
     int32_t index = gfs_get_fileno(n);
     if (f->basic_mode == 2)
-        binary_reader(index, variable);
+        f->buffer ? buffered_binary_reader(index, variable) : binary_reader(index, variable);
     else if (f->basic_mode == 3)
         character_reader(index, variable);
     else

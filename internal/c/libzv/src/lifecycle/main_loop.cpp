@@ -6,6 +6,7 @@
 #include "clock/clock.h"
 #include "core/runtime_flags.h"
 #include "display/display.h"
+#include "file/gfs.h"
 #include "glut/glut_queue.h"
 #include "input/lock_keys.h"
 #include "lifecycle/end.h"
@@ -61,6 +62,7 @@ main_loop_step main_loop_pass(main_loop_state& state) {
         while (lock_mainloop.load() == 2) libzv_sleep_ms(1);
     }
     if (exit_value.load() && !exit_blocked.load()) return main_loop_step::shut_down;
+    gfs_flush_all();  // bytes written behind reach their files within a pass
 
     main_loop_update_bios_ticks();
 
@@ -76,6 +78,7 @@ main_loop_step main_loop_pass(main_loop_state& state) {
     }
 
     libzv_sleep_ms(15);
+    gfs_flush_all();
     vertical_retrace_happened.store(1);
     vertical_retrace_in_progress.store(1);
     libzv_sleep_ms(1);
