@@ -18,24 +18,6 @@
 #include "platform/console_terminal.h"
 #include "platform/process_exit.h"
 
-struct gfs_buffer {
-    gfs_buffer* next = nullptr;  // the list only grows; a block given up is taken again
-    std::atomic<bool> in_use{false};
-    std::atomic<int> fd{-1};
-    uint64_t dev = 0;
-    uint64_t ino = 0;
-    std::atomic<uint8_t*> data{nullptr};
-    // Read-ahead: the program thread's alone.
-    int64_t ahead_start = 0;
-    int64_t ahead_length = 0;
-    // Write-behind: changed under the lock; atomic for the ending signals, which read
-    // it without waiting. behind_start only moves while nothing is held.
-    std::atomic<int64_t> behind_start{0};
-    std::atomic<int64_t> behind_length{0};
-    int64_t behind_room = 0;  // bytes from behind_start before another opener's lock
-    std::atomic<int32_t> pending{0};
-};
-
 namespace {
 
 std::atomic<gfs_buffer*> blocks{nullptr};
@@ -203,18 +185,6 @@ void gfs_buffer_written(gfs_buffer* b) {
 void gfs_buffer_locked(gfs_buffer* b) {
     for (gfs_buffer* other = blocks.load(std::memory_order_acquire); other; other = other->next)
         if (other != b && same_file(other, b)) other->ahead_length = 0;
-}
-
-bool gfs_buffer_ahead(const gfs_buffer* b, int64_t position, const uint8_t** bytes, int64_t* count) {
-    int64_t offset = position - b->ahead_start;
-    if (offset < 0 || offset >= b->ahead_length) return false;
-    *bytes = b->data.load(std::memory_order_relaxed) + offset;
-    *count = b->ahead_length - offset;
-    return true;
-}
-
-int64_t gfs_buffer_ahead_end(const gfs_buffer* b) {
-    return b->ahead_length ? b->ahead_start + b->ahead_length : -1;
 }
 
 int32_t gfs_buffer_fill(gfs_buffer* b, int64_t position, int64_t* count, int64_t* clear) {

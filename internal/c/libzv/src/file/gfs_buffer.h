@@ -13,9 +13,26 @@
 // The program thread owns the records; the housekeeping thread and the ending
 // signals only flush, under the buffers' lock.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
-struct gfs_buffer;
+struct gfs_buffer {
+    gfs_buffer* next = nullptr;  // the list only grows; a block given up is taken again
+    std::atomic<bool> in_use{false};
+    std::atomic<int> fd{-1};
+    uint64_t dev = 0;
+    uint64_t ino = 0;
+    std::atomic<uint8_t*> data{nullptr};
+    // Read-ahead: the program thread's alone.
+    int64_t ahead_start = 0;
+    int64_t ahead_length = 0;
+    // Write-behind: changed under the lock; atomic for the ending signals, which read
+    // it without waiting. behind_start only moves while nothing is held.
+    std::atomic<int64_t> behind_start{0};
+    std::atomic<int64_t> behind_length{0};
+    int64_t behind_room = 0;  // bytes from behind_start before another opener's lock
+    std::atomic<int32_t> pending{0};
+};
 
 constexpr int64_t gfs_buffer_size = 64 * 1024;
 
@@ -38,10 +55,19 @@ void gfs_buffer_written(gfs_buffer* b);
 // ahead, so that their next read meets the lock.
 void gfs_buffer_locked(gfs_buffer* b);
 
-// Read-ahead. The bytes held at position (none: false).
-bool gfs_buffer_ahead(const gfs_buffer* b, int64_t position, const uint8_t** bytes, int64_t* count);
+// Read-ahead. The bytes held at position (none: false). Inline: the byte readers ask
+// for every byte.
+inline bool gfs_buffer_ahead(const gfs_buffer* b, int64_t position, const uint8_t** bytes, int64_t* count) {
+    int64_t offset = position - b->ahead_start;
+    if (offset < 0 || offset >= b->ahead_length) return false;
+    *bytes = b->data.load(std::memory_order_relaxed) + offset;
+    *count = b->ahead_length - offset;
+    return true;
+}
 // The first position past the bytes read ahead, -1 when none are held.
-int64_t gfs_buffer_ahead_end(const gfs_buffer* b);
+inline int64_t gfs_buffer_ahead_end(const gfs_buffer* b) {
+    return b->ahead_length ? b->ahead_start + b->ahead_length : -1;
+}
 // Reads ahead from position: 0 with *count the bytes now held (0 at the end of the
 // file) and *clear the bytes from position before another opener's lock (up to the
 // block's size); -7 when position itself is locked; another code for a failed read.

@@ -22,6 +22,11 @@ int64_t next_id = 1;
 // of the rest.
 std::map<int32_t, int32_t> fileno_map;
 int32_t fileno_max = 0;
+// The number asked about last and its index (0: none): statements ask per byte.
+int32_t cached_number = 0;
+int32_t cached_index = -1;
+
+void forget_cached() { cached_number = 0; }
 
 void clear_record(gfs_file_struct* f, int64_t id) {
     *f = gfs_file_struct{};
@@ -41,6 +46,7 @@ void gfs_reset_for_tests() {
     next_id = 1;
     fileno_map.clear();
     fileno_max = 0;
+    forget_cached();
     gfs_buffers_reset_for_tests();
     gfs_os_reset_for_tests();
 }
@@ -75,6 +81,7 @@ int32_t gfs_free(int32_t index) {
     gfs_file_struct* f = gfs_record(index);
     if (!f) return gfs_bad_index;
     if (f->file_number) fileno_map.erase(f->file_number);
+    forget_cached();
     // A released screen record must not validate again, or a second release would
     // push its index twice.
     gfs_release_taken(index);
@@ -126,23 +133,31 @@ void gfs_close_all_files() {
 
 int32_t gfs_fileno_valid(int32_t n) {
     if (n < 1) return -2;
-    if (fileno_map.count(n)) return 1;
+    if (gfs_get_fileno(n) >= 0) return 1;
     if (n > fileno_max) fileno_max = n;
     return 0;
 }
 
 int32_t gfs_get_fileno(int32_t n) {
+    if (n == cached_number && n != 0) return cached_index;
     auto it = fileno_map.find(n);
-    return it == fileno_map.end() ? -1 : it->second;
+    if (it == fileno_map.end()) return -1;
+    cached_number = n;
+    cached_index = it->second;
+    return it->second;
 }
 
 void gfs_fileno_use(int32_t n, int32_t index) {
+    forget_cached();
     fileno_map[n] = index;
     if (n > fileno_max) fileno_max = n;
     records[index]->file_number = n;
 }
 
-void gfs_fileno_free(int32_t n) { fileno_map.erase(n); }
+void gfs_fileno_free(int32_t n) {
+    forget_cached();
+    fileno_map.erase(n);
+}
 
 int32_t gfs_fileno_freefile() {
     int32_t candidate = 1;

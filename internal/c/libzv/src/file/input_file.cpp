@@ -8,6 +8,8 @@
 
 #include "error/error.h"
 #include "file/gfs.h"
+#include "file/gfs_buffer.h"
+#include "file/gfs_internal.h"
 #include "number/file_input.h"
 #include "string/zvs.h"
 
@@ -20,8 +22,9 @@ constexpr int32_t input_mode = 3;
 bool is_line_end(int32_t c) { return c == 13 || c == 10; }
 bool stops_run(uint8_t c) { return c == 13 || c == 10 || c == 26; }
 
-// The bytes before the first CR, LF or 26, passing eight at a time over bytes above 26.
-int64_t run_length(const uint8_t* bytes, int64_t count) {
+}  // namespace
+
+int64_t file_input_run_length(const uint8_t* bytes, int64_t count) {
     constexpr uint64_t ones = 0x0101010101010101ULL;
     int64_t i = 0;
     while (i + 8 <= count) {
@@ -37,6 +40,8 @@ int64_t run_length(const uint8_t* bytes, int64_t count) {
     while (i < count && !stops_run(bytes[i])) i++;
     return i;
 }
+
+namespace {
 
 // The number reader's view: file numbers, checked there before any byte is read.
 int32_t number_check(int32_t n) {
@@ -65,6 +70,13 @@ void file_input_step_back(int32_t index) { gfs_setpos(index, gfs_getpos(index) -
 int32_t file_input_chr(int32_t index) {
     const uint8_t* held;
     int64_t count;
+    // A byte held in the read-ahead, taken as a complete read of it would.
+    gfs_file_struct* f = gfs_record(index);
+    if (f && f->buffer && f->can_read && gfs_buffer_ahead(f->buffer, f->position, &held, &count) && *held != 26) {
+        f->position++;
+        f->eof_passed = 0;
+        return *held;
+    }
     int32_t peeked = gfs_read_peek(index, &held, &count);
     if (peeked == gfs_ok) {
         if (*held != 26) {
@@ -103,7 +115,7 @@ int32_t file_input_run(int32_t index, std::string* out) {
         const uint8_t* held;
         int64_t count;
         if (gfs_read_peek(index, &held, &count) != gfs_ok) return file_input_chr(index);
-        int64_t run = run_length(held, count);
+        int64_t run = file_input_run_length(held, count);
         out->append(reinterpret_cast<const char*>(held), static_cast<size_t>(run));
         if (run) gfs_read_skip(index, run);
         if (run < count) return file_input_chr(index);

@@ -21,7 +21,27 @@ void assign(zvs* variable, const uint8_t* bytes, int64_t length) {
     zvs_set(variable, s);
 }
 
+// A line held whole in the read-ahead, with its end and the byte after that: the
+// reads one by one would take it, its CR LF (or LF CR) and look at the next byte, so
+// the position and the end-of-file flag are set as they would leave them.
+bool held_line(int32_t index, zvs* variable) {
+    const uint8_t* held;
+    int64_t count;
+    if (gfs_read_peek(index, &held, &count) != gfs_ok || held[0] == 26) return false;
+    int64_t run = file_input_run_length(held, count);
+    if (run == count || held[run] == 26) return false;
+    int64_t next = run + 1;
+    if (next < count && held[next] == (held[run] == 13 ? 10 : 13)) next++;
+    if (next >= count) return false;
+    bool end = held[next] == 26;
+    assign(variable, held, run);
+    gfs_read_skip(index, next);
+    if (end) gfs_get_file_struct(index)->eof_passed = 1;
+    return true;
+}
+
 void character_reader(int32_t index, zvs* variable) {
+    if (held_line(index, variable)) return;
     int32_t c = file_input_chr(index);
     if (c == -2) return;
     if (c == -1) {
