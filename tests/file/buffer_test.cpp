@@ -333,8 +333,8 @@ TEST_F(Buffers, DelayedWriteErrorsOnAFullFileSystem) {
               "print 75 after the first block close 0; print 0 close 75; print 0 readfile 0 next print 75 close 0");
 }
 
-// SIGTERM during a PRINT # loop of a process with no housekeeping pass: every line
-// completed before the signal is in the file.
+// SIGTERM after a PRINT # loop, in a process with no housekeeping pass: every line
+// printed before the signal is in the file.
 TEST_F(Buffers, AnEndingSignalWritesTheHeldLines) {
     int p[2];
     ASSERT_EQ(pipe(p), 0);
@@ -345,24 +345,22 @@ TEST_F(Buffers, AnEndingSignalWritesTheHeldLines) {
         signal(SIGTERM, SIG_DFL);
         gfs_buffers_global_init();
         if (open("f", output_mode, 1) != 0) _exit(1);
-        for (int32_t i = 1;; i++) {
-            print(1, "line " + std::to_string(i), 1);
-            if (i == 1000 && write(p[1], "x", 1) != 1) _exit(1);
-        }
+        for (int32_t i = 1; i <= 1000; i++) print(1, "line " + std::to_string(i), 1);
+        if (write(p[1], "x", 1) != 1) _exit(1);
+        for (;;) pause();
     }
     close(p[1]);
     char c;
     ASSERT_EQ(read(p[0], &c, 1), 1);
     close(p[0]);
-    ASSERT_EQ(seen_by_another_process("f").find("line 1000\r\n"), std::string::npos) << "the lines were not held";
+    EXPECT_EQ(seen_by_another_process("f"), "") << "the lines were not held";
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    std::string bytes = read_file("f");
     std::string expected;
     for (int i = 1; i <= 1000; i++) expected += "line " + std::to_string(i) + "\r\n";
-    EXPECT_EQ(bytes.substr(0, expected.size()), expected);
+    EXPECT_EQ(read_file("f"), expected);
 }
 
 }  // namespace

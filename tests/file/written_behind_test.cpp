@@ -141,6 +141,7 @@ TEST_F(WrittenBehind, ProgramEndsAndHandOvers) {
     } rows[] = {
         {"box", "box saw [hello]\n"},  // the error box, shown before the program ends
         {"critical", ""},              // a critical error: its box, then the process exit
+        {"segv", ""},                  // a crash: the process exit of the SIGSEGV handler
         {"run", "hello"},              // RUN: the next program reads the file
         {"shell", "hello"},            // SHELL: the command reads the file
         {"end", ""},                   // END

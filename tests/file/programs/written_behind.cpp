@@ -26,6 +26,8 @@ bool scenario(const char* name) {
 
 zvs* text(const std::string& s) { return zvs_new_txt_len(s.data(), int32_t(s.size())); }
 
+int* volatile nowhere = nullptr;
+
 int64_t now_ns() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -71,6 +73,10 @@ void ZVMAIN() {
     ZV_STATEMENT(5, sub_file_print(1, text("hello"), 0, 0, 0));
     if (scenario("box")) ZV_STATEMENT(6, error(5));
     if (scenario("critical")) ZV_STATEMENT(7, error(300));
+    if (scenario("segv")) {
+        libzv_install_segv_handler();
+        ZV_STATEMENT(11, *nowhere = 1);
+    }
     if (scenario("run")) ZV_STATEMENT(8, sub_run(text("cat f")));
     if (scenario("shell")) ZV_STATEMENT(9, sub_shell(text("cat f"), 1));
     if (scenario("end")) ZV_STATEMENT(10, sub_end());
