@@ -25,6 +25,7 @@ bool is_screen_name(std::string_view name) {
 
 int32_t gfs_open(zvs* name, int32_t access, int32_t lock, int32_t creation) {
     std::string_view text(reinterpret_cast<const char*>(name->text), static_cast<size_t>(name->length));
+    gfs_flush_all();  // every OPEN finds the files as the program wrote them, devices too
     int32_t index = gfs_new();
     gfs_file_struct* f = gfs_get_file_struct(index);
     if (is_screen_name(text)) {
