@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -331,6 +333,28 @@ TEST_F(Buffers, DelayedWriteErrorsOnAFullFileSystem) {
     if (!outcome.ran) GTEST_SKIP() << "no small tmpfs here: " << outcome.why;
     EXPECT_EQ(outcome.report,
               "print 75 after the first block close 0; print 0 close 75; print 0 readfile 0 next print 75 close 0");
+}
+
+// The housekeeping pass flushes from its own thread while the program prints: every
+// byte arrives once, in order.
+TEST_F(Buffers, FlushesFromAnotherThreadKeepEveryByte) {
+    write_file("f", "");
+    ASSERT_EQ(open("f", output_mode, 1), 0);
+    std::atomic<bool> stop{false};
+    std::thread pass([&] {
+        while (!stop.load()) gfs_flush_all();
+    });
+    std::string expected;
+    for (int i = 1; i <= 20000; i++) {
+        std::string line = "line " + std::to_string(i);
+        print(1, line, 1);
+        expected += line + "\r\n";
+    }
+    stop.store(true);
+    pass.join();
+    sub_close(1, 1);
+    EXPECT_EQ(take_error(), 0);
+    EXPECT_EQ(read_file("f"), expected);
 }
 
 // SIGTERM after a PRINT # loop, in a process with no housekeeping pass: every line
