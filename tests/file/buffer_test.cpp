@@ -3,7 +3,9 @@
 // that meet writes, growth and locks of other processes, delayed write errors on a
 // full file system, and an ending signal during a PRINT # loop.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <atomic>
@@ -333,6 +335,35 @@ TEST_F(Buffers, DelayedWriteErrorsOnAFullFileSystem) {
     if (!outcome.ran) GTEST_SKIP() << "no small tmpfs here: " << outcome.why;
     EXPECT_EQ(outcome.report,
               "print 75 after the first block close 0; print 0 close 75; print 0 readfile 0 next print 75 close 0");
+}
+
+// A FIFO is not a regular file: each PRINT # reaches its reader at once.
+TEST_F(Buffers, AFifoIsWrittenAtOnce) {
+    ASSERT_EQ(mkfifo("p", 0600), 0);
+    int back[2];
+    ASSERT_EQ(pipe(back), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(back[0]);
+        int fd = ::open("p", O_RDONLY);
+        char bytes[5];
+        ssize_t n = fd >= 0 ? read(fd, bytes, sizeof bytes) : -1;
+        if (n > 0 && write(back[1], bytes, size_t(n)) != n) _exit(1);
+        _exit(0);
+    }
+    close(back[1]);
+    ASSERT_EQ(open("p", output_mode, 1), 0);
+    print(1, "hello");
+    EXPECT_EQ(take_error(), 0);
+    pollfd ready{back[0], POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 5000), 1) << "nothing reached the reader";
+    char bytes[5] = {};
+    EXPECT_EQ(read(back[0], bytes, sizeof bytes), 5);
+    EXPECT_EQ(std::string(bytes, 5), "hello");
+    close(back[0]);
+    sub_close(1, 1);
+    waitpid(child, nullptr, 0);
 }
 
 // The housekeeping pass flushes from its own thread while the program prints: every
