@@ -274,6 +274,20 @@ TEST_F(Buffers, ARangeAnotherProcessLocks) {
     EXPECT_EQ(read_file("w"), "1234567");
 }
 
+// A LOCK through #2 after #1 read ahead over the range: #1's next read in it is refused.
+TEST_F(Buffers, ALockThroughAnotherNumberReachesTheReadAhead) {
+    write_file("f", std::string(300, 'r'));
+    ASSERT_EQ(open("f", binary_mode, 1), 0);
+    ASSERT_EQ(open("f", binary_mode, 2), 0);
+    EXPECT_EQ(input_dollar(10, 1).size(), 10u);  // bytes 0-299 read ahead
+    sub_lock(2, 51, 100, 3);                     // bytes 50-99
+    ASSERT_EQ(take_error(), 0);
+    EXPECT_EQ(input_dollar(30, 1).size(), 30u);
+    EXPECT_EQ(take_error(), 0);
+    EXPECT_EQ(input_dollar(20, 1), "");
+    EXPECT_EQ(take_error(), 70);
+}
+
 // A lock taken by another process while bytes wait for the range: the bytes before the
 // lock are written, and CLOSE raises error 70.
 TEST_F(Buffers, ALockTakenWhileBytesWaitFailsTheClose) {
