@@ -4,6 +4,9 @@
 #include "file/input_file.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <string>
 
 #include "error/error.h"
@@ -25,18 +28,16 @@ bool stops_run(uint8_t c) { return c == 13 || c == 10 || c == 26; }
 }  // namespace
 
 int64_t file_input_run_length(const uint8_t* bytes, int64_t count) {
-    constexpr uint64_t ones = 0x0101010101010101ULL;
     int64_t i = 0;
-    while (i + 8 <= count) {
-        uint64_t w;
-        memcpy(&w, bytes + i, 8);
-        if (((w - ones * 27) & ~w & ones * 0x80) == 0) {  // no byte below 27
-            i += 8;
-            continue;
-        }
-        for (int64_t end = i + 8; i < end; i++)
-            if (stops_run(bytes[i])) return i;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a line's bytes are searched as fast as they are copied.
+    const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10), eof = _mm_set1_epi8(26);
+    for (; i + 16 <= count; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, eof));
+        if (int mask = _mm_movemask_epi8(hit)) return i + __builtin_ctz(static_cast<unsigned>(mask));
     }
+#endif
     while (i < count && !stops_run(bytes[i])) i++;
     return i;
 }
