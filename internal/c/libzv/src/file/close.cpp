@@ -1,5 +1,5 @@
 // CLOSE, and the close-all core behind CLOSE without arguments, END, CLEAR and the
-// shutdown.
+// shutdown. A write behind that fails at the close is the CLOSE statement's error.
 #include "error/error.h"
 #include "file/file_numbers.h"
 #include "file/gfs.h"
@@ -13,12 +13,14 @@ void file_close_all() {
 void sub_close(int32_t n, int32_t passed) {
     if (new_error_is_set()) return;
     if (!passed) {
-        file_close_all();
+        net_file_close_all();
+        if (int32_t failed = gfs_close_all_numbers()) error(gfs_error_number(failed, gfs_errors::transfer));
         return;
     }
     if (n < 0) {
         net_file_close(n);
         return;
     }
-    if (gfs_fileno_valid(n) == 1) gfs_close(gfs_get_fileno(n));
+    if (gfs_fileno_valid(n) != 1) return;
+    if (int32_t failed = gfs_close(gfs_get_fileno(n))) error(gfs_error_number(failed, gfs_errors::transfer));
 }

@@ -11,10 +11,16 @@ namespace {
 
 enum : uint8_t { random_mode = 1, binary_mode = 2, input_mode = 3 };
 
-// The record of n, or null after raising error 52.
+// The record of n, or null after raising error 52. The file's written bytes are in
+// it first; a write behind that failed is raised here, and the query goes on.
 gfs_file_struct* bound(int32_t n) {
     gfs_file_struct* f = gfs_file_of_number(n);
-    if (!f) error(ERR_BAD_FILE_NAME_OR_NUMBER);
+    if (!f) {
+        error(ERR_BAD_FILE_NAME_OR_NUMBER);
+        return nullptr;
+    }
+    if (f->buffer)
+        if (int32_t failed = gfs_sync(gfs_get_fileno(n))) error(gfs_error_number(failed, gfs_errors::transfer));
     return f;
 }
 

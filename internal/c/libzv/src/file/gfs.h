@@ -1,14 +1,16 @@
 // The generic file layer: open-file records addressed by a gfs index, the BASIC
 // file-number map, and open, close, position, size, read, write, lock and unlock with
-// 64-bit positions. It raises no BASIC errors and keeps no buffers: every operation
-// answers 0 or one of the negative codes below, and the statements translate them.
-// Program thread only; the shutdown's close-all runs on the housekeeping thread while
-// the program thread is parked.
+// 64-bit positions. It raises no BASIC errors: every operation answers 0 or one of the
+// negative codes below, and the statements translate them. Open regular files read
+// ahead and write behind (gfs_buffer.h) with the results of going to the system for
+// every byte. Program thread only; the shutdown's close-all runs on the housekeeping
+// thread while the program thread is parked, and any thread may flush.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 struct zvs;
+struct gfs_buffer;
 
 constexpr int32_t gfs_ok = 0;
 constexpr int32_t gfs_short_write = -1;
@@ -65,6 +67,7 @@ struct gfs_file_struct {
     int32_t com_last_byte;    // -1 none, else the last byte read from the port
     int64_t share_token;      // entry in the in-process share table, 0 for none
     std::vector<gfs_lock_range> locks;
+    gfs_buffer* buffer;       // read-ahead and write-behind of a regular file, else null
 };
 
 // Empty tables (main, before the program starts); the reset also forgets every record
@@ -76,6 +79,7 @@ void gfs_reset_for_tests();
 // creation: 0 must exist; 1 open or create; 2 open or create, then empty; 3 as 1,
 // falling back to read-only, then write-only access. Answers the new index or a code.
 int32_t gfs_open(zvs* name, int32_t access, int32_t lock, int32_t creation);
+// 0, -2, or the code of a write behind that failed (the record is closed all the same).
 int32_t gfs_close(int32_t index);
 // Releases a record without closing its handle or freeing its buffers.
 int32_t gfs_free(int32_t index);
@@ -83,8 +87,11 @@ int32_t gfs_free(int32_t index);
 int32_t gfs_new();
 int32_t gfs_validhandle(int32_t index);
 gfs_file_struct* gfs_get_file_struct(int32_t index);  // no check; the address never moves
-// Closes every record bound to a file number, in ascending number order.
+// Closes every record bound to a file number, in ascending number order; a failed
+// write behind is logged.
 void gfs_close_all_files();
+// The same, answering the first failed write behind (CLOSE without arguments).
+int32_t gfs_close_all_numbers();
 
 // Positions and counts are 64-bit; a position of -1 means the current one.
 int32_t gfs_setpos(int32_t index, int64_t position);
@@ -94,6 +101,22 @@ int32_t gfs_read(int32_t index, int64_t position, uint8_t* buffer, int64_t count
 int64_t gfs_read_bytes();  // bytes the last gfs_read delivered
 int32_t gfs_write(int32_t index, int64_t position, const uint8_t* buffer, int64_t count);
 int32_t gfs_eof_reached(int32_t index);
+// The sequential readers and PRINT #, at the position and through the record's buffer
+// (the same results as gfs_read and gfs_write at position -1).
+int32_t gfs_read_sequential(int32_t index, uint8_t* buffer, int64_t count);
+int32_t gfs_write_behind(int32_t index, const uint8_t* buffer, int64_t count);
+// The bytes held from the position on, without moving it: 0 with *count >= 1; -10 at
+// the end of the file (nothing changes); another code as a read of one byte gives it;
+// 1 for a record without a buffer (read it with gfs_read).
+int32_t gfs_read_peek(int32_t index, const uint8_t** bytes, int64_t* count);
+// Takes count of the bytes peek showed, as complete reads do.
+void gfs_read_skip(int32_t index, int64_t count);
+// EOF, LOC, SEEK and the SEEK statement: the file's written bytes into it, and the code
+// of a delayed write that failed on this record (0 when none).
+int32_t gfs_sync(int32_t index);
+// Every byte written behind, of every file, into its file (any thread; a failure is
+// kept for the next statement on its file number or its CLOSE).
+void gfs_flush_all();
 int32_t gfs_eof_passed(int32_t index);
 // Inclusive byte positions; start -1 means 0, end -1 the end of the addressable range.
 int32_t gfs_lock(int32_t index, int64_t start, int64_t end);

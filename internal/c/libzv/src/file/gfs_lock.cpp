@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "file/gfs.h"
+#include "file/gfs_buffer.h"
 #include "file/gfs_internal.h"
 #include "file/gfs_os.h"
 
@@ -36,10 +37,12 @@ int32_t set_lock(int fd, short type, int64_t start, int64_t end, int command) {
     return gfs_ok;
 }
 
-// Serial ports and the screen lock nothing.
+// Serial ports and the screen lock nothing. The bytes written behind reach the file
+// before its locks change, and a failed write behind is this statement's error.
 gfs_file_struct* lockable(int32_t index, int32_t* result) {
     gfs_file_struct* f = gfs_record(index);
     *result = !f ? gfs_bad_index : (f->is_screen || f->com_port) ? gfs_io_error : gfs_ok;
+    if (*result == gfs_ok && f->buffer) *result = gfs_sync(index);
     return *result == gfs_ok ? f : nullptr;
 }
 
@@ -62,6 +65,7 @@ int32_t gfs_lock(int32_t index, int64_t start, int64_t end) {
     }
     if (result != gfs_ok) return result;
     f->locks.push_back({start, end});
+    if (f->buffer) gfs_buffer_locked(f->buffer);  // the others' next reads meet the lock
     return gfs_ok;
 }
 

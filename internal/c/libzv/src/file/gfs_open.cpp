@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "file/gfs.h"
+#include "file/gfs_buffer.h"
 #include "file/gfs_internal.h"
 #include "file/gfs_os.h"
 #include "file/serial.h"
@@ -24,6 +25,7 @@ bool is_screen_name(std::string_view name) {
 
 int32_t gfs_open(zvs* name, int32_t access, int32_t lock, int32_t creation) {
     std::string_view text(reinterpret_cast<const char*>(name->text), static_cast<size_t>(name->length));
+    gfs_flush_all();  // every OPEN finds the files as the program wrote them, devices too
     int32_t index = gfs_new();
     gfs_file_struct* f = gfs_get_file_struct(index);
     if (is_screen_name(text)) {
@@ -56,6 +58,15 @@ int32_t gfs_open(zvs* name, int32_t access, int32_t lock, int32_t creation) {
     if (result != gfs_ok) {
         gfs_release_taken(index);
         return result;
+    }
+    if (os.regular) {
+        // Devices, FIFOs and sockets go to the system byte for byte.
+        f->buffer = gfs_buffer_attach(os.fd, os.dev, os.ino);
+        if (!f->buffer) {
+            gfs_os_close(&os);
+            gfs_release_taken(index);
+            return gfs_io_error;
+        }
     }
     f->os_handle = os.fd;
     f->can_read = os.can_read;

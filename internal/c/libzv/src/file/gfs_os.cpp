@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "file/gfs.h"
+#include "file/gfs_buffer.h"
 #include "platform/os_path.h"
 
 namespace {
@@ -140,6 +141,7 @@ int32_t gfs_os_open(std::string_view name, int32_t access, int32_t lock, int32_t
 }
 
 int32_t gfs_os_open_path(const std::string& path, int32_t access, int32_t lock, int32_t creation, gfs_os_file* out) {
+    gfs_flush_all();  // whatever this opens may be a file written behind
     int fd = -1;
     struct stat st;
     bool refused = false;
@@ -170,6 +172,9 @@ int32_t gfs_os_open_path(const std::string& path, int32_t access, int32_t lock, 
     out->can_read = granted & 1;
     out->can_write = (granted & 2) >> 1;
     out->share_token = 0;
+    out->regular = S_ISREG(st.st_mode);
+    out->dev = static_cast<uint64_t>(st.st_dev);
+    out->ino = static_cast<uint64_t>(st.st_ino);
     if (S_ISREG(st.st_mode)) {
         out->share_token = next_token++;
         shares[out->share_token] = share_entry{st.st_dev, st.st_ino, granted, lock & 3};
@@ -192,6 +197,7 @@ bool gfs_os_held(std::string_view name) {
 }
 
 bool gfs_os_held_path(const std::string& path) {
+    gfs_flush_all();  // KILL, NAME and the whole-file writes find the file complete
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return false;
     for (const auto& [token, e] : shares)
@@ -209,6 +215,23 @@ int32_t gfs_os_lock_check(int fd, int64_t position, int64_t count) {
     // Locks of this descriptor's own open file description never conflict.
     if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return gfs_ok;  // not a lockable file
     return fl.l_type == F_UNLCK ? gfs_ok : gfs_denied;
+}
+
+int64_t gfs_os_unlocked_length(int fd, int64_t position, int64_t count) {
+    int64_t clear = count;
+    while (clear > 0) {
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = position;
+        fl.l_len = clear;
+        if (::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return clear;
+        // The kernel names one lock in the range, not always the first: test again
+        // up to it.
+        if (fl.l_start <= position) return 0;
+        clear = fl.l_start - position;
+    }
+    return 0;
 }
 
 void gfs_os_reset_for_tests() {

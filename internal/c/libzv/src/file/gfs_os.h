@@ -12,10 +12,14 @@ struct gfs_os_file {
     uint8_t can_read = 0;   // the access actually granted (creation 3 may fall back)
     uint8_t can_write = 0;
     int64_t share_token = 0;
+    bool regular = false;  // a regular file: dev and ino name it
+    uint64_t dev = 0;
+    uint64_t ino = 0;
 };
 
 // Opens a runtime path with gfs_open's access, lock and creation rules. 0 or a code
-// (-5 to -9); out is filled only on success.
+// (-5 to -9); out is filled only on success. Every open, like the held-file checks
+// below, first puts the bytes written behind into their files.
 int32_t gfs_os_open(std::string_view name, int32_t access, int32_t lock, int32_t creation, gfs_os_file* out);
 // The same for a path already in the system's form.
 int32_t gfs_os_open_path(const std::string& path, int32_t access, int32_t lock, int32_t creation, gfs_os_file* out);
@@ -33,6 +37,10 @@ int32_t gfs_os_io_error(int err);
 // Another opener's lock over [position, position + count) of a regular file: -7,
 // else 0. The check before each read and write.
 int32_t gfs_os_lock_check(int fd, int64_t position, int64_t count);
+
+// The bytes from position, up to count, before the first byte another opener holds
+// locked (count when none; 0 when position itself is held).
+int64_t gfs_os_unlocked_length(int fd, int64_t position, int64_t count);
 
 // Forgets the share table (tests; nothing is closed).
 void gfs_os_reset_for_tests();

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "file/gfs.h"
+#include "file/gfs_buffer.h"
 #include "file/gfs_internal.h"
 #include "file/gfs_os.h"
+#include "log/log.h"
 
 namespace {
 
@@ -20,6 +22,11 @@ int64_t next_id = 1;
 // of the rest.
 std::map<int32_t, int32_t> fileno_map;
 int32_t fileno_max = 0;
+// The number asked about last and its index (0: none): statements ask per byte.
+int32_t cached_number = 0;
+int32_t cached_index = -1;
+
+void forget_cached() { cached_number = 0; }
 
 void clear_record(gfs_file_struct* f, int64_t id) {
     *f = gfs_file_struct{};
@@ -39,6 +46,8 @@ void gfs_reset_for_tests() {
     next_id = 1;
     fileno_map.clear();
     fileno_max = 0;
+    forget_cached();
+    gfs_buffers_reset_for_tests();
     gfs_os_reset_for_tests();
 }
 
@@ -72,6 +81,7 @@ int32_t gfs_free(int32_t index) {
     gfs_file_struct* f = gfs_record(index);
     if (!f) return gfs_bad_index;
     if (f->file_number) fileno_map.erase(f->file_number);
+    forget_cached();
     // A released screen record must not validate again, or a second release would
     // push its index twice.
     gfs_release_taken(index);
@@ -90,42 +100,64 @@ int32_t gfs_close(int32_t index) {
     f->field_strings = nullptr;
     f->field_string_count = 0;
     f->locks.clear();
+    // The bytes written behind reach the file before its descriptor goes.
+    int32_t result = gfs_ok;
+    if (f->buffer) result = gfs_buffer_detach(f->buffer);
+    f->buffer = nullptr;
     gfs_os_file os{f->os_handle, f->can_read, f->can_write, f->share_token};
     gfs_os_close(&os);
     f->os_handle = -1;
     f->share_token = 0;
-    return gfs_ok;
+    return result;
 }
 
 int32_t gfs_validhandle(int32_t index) { return gfs_record(index) ? 1 : 0; }
 
 gfs_file_struct* gfs_get_file_struct(int32_t index) { return records[index].get(); }
 
-void gfs_close_all_files() {
+int32_t gfs_close_all_numbers() {
     std::vector<int32_t> indices;
     for (const auto& [n, index] : fileno_map) indices.push_back(index);
-    for (int32_t index : indices) gfs_close(index);
+    int32_t first = gfs_ok;
+    for (int32_t index : indices) {
+        int32_t result = gfs_close(index);
+        if (first == gfs_ok && result != gfs_bad_index) first = result;
+    }
+    return first;
+}
+
+void gfs_close_all_files() {
+    if (int32_t failed = gfs_close_all_numbers())
+        libzv_log_error(LOGSCOPE_LIBZV, "Buffered bytes did not reach their file at the close (code %d).", failed);
 }
 
 int32_t gfs_fileno_valid(int32_t n) {
     if (n < 1) return -2;
-    if (fileno_map.count(n)) return 1;
+    if (gfs_get_fileno(n) >= 0) return 1;
     if (n > fileno_max) fileno_max = n;
     return 0;
 }
 
 int32_t gfs_get_fileno(int32_t n) {
+    if (n == cached_number && n != 0) return cached_index;
     auto it = fileno_map.find(n);
-    return it == fileno_map.end() ? -1 : it->second;
+    if (it == fileno_map.end()) return -1;
+    cached_number = n;
+    cached_index = it->second;
+    return it->second;
 }
 
 void gfs_fileno_use(int32_t n, int32_t index) {
+    forget_cached();
     fileno_map[n] = index;
     if (n > fileno_max) fileno_max = n;
     records[index]->file_number = n;
 }
 
-void gfs_fileno_free(int32_t n) { fileno_map.erase(n); }
+void gfs_fileno_free(int32_t n) {
+    forget_cached();
+    fileno_map.erase(n);
+}
 
 int32_t gfs_fileno_freefile() {
     int32_t candidate = 1;

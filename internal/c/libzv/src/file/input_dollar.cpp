@@ -24,11 +24,34 @@ zvs* result(const std::string& bytes) {
     return s;
 }
 
+// Bytes held in the read-ahead that the loop below would take one by one with
+// nothing to show for it: each has a next byte held, and none of them or their next
+// bytes is 26, so every look-ahead would find a byte and step back.
+int64_t plain_run(int32_t index, int64_t wanted) {
+    const uint8_t* held;
+    int64_t count;
+    if (gfs_read_peek(index, &held, &count) != gfs_ok || count < 2) return 0;
+    int64_t limit = count - 1 < wanted ? count - 1 : wanted;
+    const void* eof = memchr(held, 26, static_cast<size_t>(limit + 1));
+    int64_t run = eof ? static_cast<const uint8_t*>(eof) - held - 1 : limit;
+    return run > 0 ? run : 0;
+}
+
 // Only the bytes collected are returned, also when an error stops the loop.
 std::string from_input_file(int32_t index, int32_t count) {
     gfs_file_struct* f = gfs_get_file_struct(index);
     std::string bytes;
     while (static_cast<int32_t>(bytes.size()) < count) {
+        if (!f->eof_passed) {
+            if (int64_t run = plain_run(index, count - static_cast<int64_t>(bytes.size()))) {
+                const uint8_t* held;
+                int64_t available;
+                gfs_read_peek(index, &held, &available);
+                bytes.append(reinterpret_cast<const char*>(held), static_cast<size_t>(run));
+                gfs_read_skip(index, run);
+                continue;
+            }
+        }
         int32_t c = file_input_chr(index);
         if (c < 0) {
             error(c == -1 ? 62 : 75);
@@ -46,7 +69,7 @@ std::string from_input_file(int32_t index, int32_t count) {
 
 std::string from_binary_file(int32_t index, int32_t count) {
     std::string bytes(static_cast<size_t>(count), '\0');
-    int32_t r = gfs_read(index, -1, reinterpret_cast<uint8_t*>(bytes.data()), count);
+    int32_t r = gfs_read_sequential(index, reinterpret_cast<uint8_t*>(bytes.data()), count);
     if (r != gfs_ok && r != gfs_read_past_end) {
         error(gfs_error_number(r, gfs_errors::transfer));
         return {};

@@ -1,5 +1,5 @@
-// PRINT #: text, separating spaces and line ends written straight to the file, and
-// the print column that the comma and TAB work from.
+// PRINT #: text, separating spaces and line ends written behind to the file, and the
+// print column that the comma and TAB work from.
 #include "file/print_file.h"
 
 #include "error/error.h"
@@ -19,7 +19,7 @@ constexpr int64_t zone_width = 14;
 
 // True when written; otherwise the error is raised.
 bool put(int32_t index, const uint8_t* bytes, int64_t count) {
-    int32_t result = gfs_write(index, -1, bytes, count);
+    int32_t result = gfs_write_behind(index, bytes, count);
     if (result == gfs_ok) return true;
     error(gfs_error_number(result, gfs_errors::transfer));
     return false;

@@ -309,6 +309,7 @@ whole_file_result write_regular(const std::string& path, const whole_file_part* 
 }  // namespace
 
 whole_file_result gfs_os_write_whole(std::string_view name, const whole_file_part* parts, size_t part_count) {
+    gfs_flush_all();  // bytes written behind go before the file is replaced
     if (libzv_path_has_drive(name)) return {whole_file_stage::open, gfs_device_unavailable};
     std::string path;
     if (!libzv_os_path_device(name, &path)) return {whole_file_stage::open, gfs_not_found};

@@ -11,6 +11,7 @@
 #include "core/runtime_flags.h"
 #include "core/statement_flags.h"
 #include "error/error.h"
+#include "file/gfs.h"
 
 namespace {
 std::atomic<void (*)()> park_hook{nullptr};
@@ -19,6 +20,7 @@ std::atomic<void (*)()> park_hook{nullptr};
 void end_set_park_hook(void (*park)()) { park_hook.store(park); }
 
 void end() {
+    gfs_flush_all();
     dont_call_sub_gl.store(1);
     exit_ok.fetch_or(1);
     if (auto park = park_hook.load()) park();

@@ -9,6 +9,7 @@
 #include "core/runtime_flags.h"
 #include "error/error.h"
 #include "error/error_internal.h"
+#include "file/gfs.h"
 #include "lifecycle/end.h"
 #include "lifecycle/fix_error.h"
 #include "platform/alert.h"
@@ -57,6 +58,7 @@ void error_set_program_name(const char* argv0) {
 const char* error_program_name() { return program_name ? program_name->c_str() : ""; }
 
 void fix_error() {
+    gfs_flush_all();
     int32_t c = new_error.load();
     if (!is_critical(c) && error_goto_line.load() && !error_handling.load()) {
         enter_handler(c);

@@ -6,6 +6,7 @@
 #include "clock/clock.h"
 #include "core/runtime_flags.h"
 #include "display/display.h"
+#include "file/gfs.h"
 #include "glut/glut_queue.h"
 #include "input/lock_keys.h"
 #include "lifecycle/end.h"
@@ -62,6 +63,7 @@ main_loop_step main_loop_pass(main_loop_state& state) {
         while (lock_mainloop.load() == 2) libzv_sleep_ms(1);
     }
     if (exit_value.load() && !exit_blocked.load()) return main_loop_step::shut_down;
+    gfs_flush_all();  // bytes written behind reach their files within a pass
 
     main_loop_update_bios_ticks();
     console_flush_due();  // console text waits at most one pass
@@ -78,6 +80,7 @@ main_loop_step main_loop_pass(main_loop_state& state) {
     }
 
     libzv_sleep_ms(15);
+    gfs_flush_all();
     vertical_retrace_happened.store(1);
     vertical_retrace_in_progress.store(1);
     libzv_sleep_ms(1);

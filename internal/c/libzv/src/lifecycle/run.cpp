@@ -7,6 +7,7 @@
 #include "core/runtime_flags.h"
 #include "core/traps.h"
 #include "error/error.h"
+#include "file/gfs.h"
 #include "image/image_table.h"
 #include "lifecycle/end.h"
 #include "palette/palette.h"
@@ -40,6 +41,7 @@ void sub_run_init() {
 }
 
 void run_hand_over(std::string_view folder, std::string_view command_line) {
+    gfs_flush_all();  // the next program may read what this one wrote
     console_mode mode = console_lend_terminal();
     if (!libzv_process_start_in(folder, command_line)) {
         console_take_back_terminal(mode);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "error/error.h"
+#include "file/gfs.h"
 #include "number/number_text.h"
 #include "path/listing.h"
 #include "path/path.h"
@@ -58,6 +59,7 @@ uint64_t free_bytes(const std::string& folder) {
 }  // namespace
 
 zvs* func__files(zvs* pattern_text, int32_t passed) {
+    gfs_flush_all();  // sizes and names as the program wrote them
     if (new_error_is_set()) return zvs_new(0, 1);
     if (!files_context) files_context = new DirectoryContext;
     const std::string* name;
@@ -89,6 +91,7 @@ void files_reset_for_tests() {
 }
 
 void sub_files(zvs* pattern_text, int32_t passed) {
+    gfs_flush_all();
     if (new_error_is_set()) return;
     std::string text = passed && pattern_text->length ? filepath_fix_directory(pattern_text) : std::string("./");
     std::string folder;

@@ -12,6 +12,7 @@
 #include "core/runtime_flags.h"
 #include "display/presenter.h"
 #include "error/error.h"
+#include "file/gfs.h"
 #include "platform/console_terminal.h"
 #include "platform/process_start.h"
 #include "shell/shell_flags.h"
@@ -52,6 +53,7 @@ int32_t wait_for(pid_t pid) {
 
 // argv for the interpreter: the command through "-c", or an interactive one.
 int32_t run(const std::vector<std::string>& argv, window_mode window, wait_mode wait) {
+    gfs_flush_all();  // the command may read what the program wrote
     for (const auto& a : argv)
         if (a.find('\0') != std::string::npos) return start_failed;  // would run a cut command
     if (wait == wait_mode::no_wait) {

@@ -1,0 +1,88 @@
+// Read-ahead and write-behind for open regular disk files. Each buffered record owns
+// one block of at most 64 KiB that holds either bytes read ahead of its position or
+// bytes written but not yet in the file, never both. What the program and other
+// processes can see stays that of going to the system for every byte:
+// - reads and writes go to the system at the layer's own position (pread, pwrite), and
+//   every range read ahead or written is first tested for another opener's lock;
+//   a read-ahead stops before such a range, so only the statement whose bytes lie in
+//   it is refused;
+// - bytes written reach the file before anything in this process could look at that
+//   file again, and otherwise within one housekeeping pass (any thread may flush);
+// - a write to a file drops every read-ahead of that file;
+// - a flush that fails is kept for the next statement on its record, or its CLOSE.
+// The program thread owns the records; the housekeeping thread and the ending
+// signals only flush, under the buffers' lock.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+struct gfs_buffer {
+    gfs_buffer* next = nullptr;  // the list only grows; a block given up is taken again
+    std::atomic<bool> in_use{false};
+    std::atomic<int> fd{-1};
+    uint64_t dev = 0;
+    uint64_t ino = 0;
+    std::atomic<uint8_t*> data{nullptr};
+    // Read-ahead: the program thread's alone.
+    int64_t ahead_start = 0;
+    int64_t ahead_length = 0;
+    // Write-behind: changed under the lock; atomic for the ending signals, which read
+    // it without waiting. behind_start only moves while nothing is held.
+    std::atomic<int64_t> behind_start{0};
+    std::atomic<int64_t> behind_length{0};
+    int64_t behind_room = 0;  // bytes from behind_start before another opener's lock
+    std::atomic<int32_t> pending{0};
+};
+
+constexpr int64_t gfs_buffer_size = 64 * 1024;
+
+// A buffer for an open regular file (dev, ino name it for the other records of the
+// same file). Null when no memory is left: the record then goes to the system.
+gfs_buffer* gfs_buffer_attach(int fd, uint64_t dev, uint64_t ino);
+// Flushes and gives the buffer up before its descriptor is closed: 0, or the code of
+// the failed flush or of one kept from before.
+int32_t gfs_buffer_detach(gfs_buffer* b);
+
+// The code of a flush that failed since the last statement on this record (taken).
+int32_t gfs_buffer_take_pending(gfs_buffer* b);
+// Before the system is asked anything about b's file: every byte written to it
+// through any record is in the file.
+void gfs_buffer_settle(gfs_buffer* b);
+// Before a direct write to b's file (and after settling): every read-ahead of the file
+// is dropped.
+void gfs_buffer_written(gfs_buffer* b);
+// After a lock taken through b: the other records of the file forget what they read
+// ahead, so that their next read meets the lock.
+void gfs_buffer_locked(gfs_buffer* b);
+
+// Read-ahead. The bytes held at position (none: false). Inline: the byte readers ask
+// for every byte.
+inline bool gfs_buffer_ahead(const gfs_buffer* b, int64_t position, const uint8_t** bytes, int64_t* count) {
+    int64_t offset = position - b->ahead_start;
+    if (offset < 0 || offset >= b->ahead_length) return false;
+    *bytes = b->data.load(std::memory_order_relaxed) + offset;
+    *count = b->ahead_length - offset;
+    return true;
+}
+// The first position past the bytes read ahead, -1 when none are held.
+inline int64_t gfs_buffer_ahead_end(const gfs_buffer* b) {
+    return b->ahead_length ? b->ahead_start + b->ahead_length : -1;
+}
+// Reads ahead from position: 0 with *count the bytes now held (0 at the end of the
+// file) and *clear the bytes from position before another opener's lock (up to the
+// block's size); -7 when position itself is locked; another code for a failed read.
+int32_t gfs_buffer_fill(gfs_buffer* b, int64_t position, int64_t* count, int64_t* clear);
+
+// Write-behind: count bytes at position into the block. 0 when held, 1 when this write
+// must go to the system itself (too large, no memory, a lock near), else a code: a
+// failed flush of what was held before.
+int32_t gfs_buffer_append(gfs_buffer* b, int64_t position, const uint8_t* bytes, int64_t count);
+
+// The same at the end of the process and from an ending signal: never waits long for
+// the lock, and logs what fails.
+void gfs_flush_at_exit();
+// Every block given up without a flush (tests: the records were forgotten).
+void gfs_buffers_reset_for_tests();
+// Ending signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) left at their default flush the
+// written bytes first; the process-exit flush is registered too.
+void gfs_buffers_global_init();
