@@ -110,13 +110,7 @@ void flush_everything(bool log) {
 
 void flush_at_exit() { flush_everything(true); }
 
-void flush_and_end(int signal_number) {
-    int saved = errno;
-    flush_everything(false);
-    console_terminal_restore();  // what the console's own guard does for these signals
-    errno = saved;
-    raise(signal_number);  // the default again (SA_RESETHAND): it ends the process
-}
+void flush_from_signal() { flush_everything(false); }
 
 }  // namespace
 
@@ -270,13 +264,6 @@ void gfs_buffers_global_init() {
     if (installed) return;
     installed = true;
     libzv_register_exit_flush(flush_at_exit);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        struct sigaction old {};
-        if (sigaction(signal_number, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-        struct sigaction flush {};
-        flush.sa_handler = flush_and_end;
-        flush.sa_flags = SA_RESETHAND;
-        sigemptyset(&flush.sa_mask);
-        sigaction(signal_number, &flush, nullptr);
-    }
+    libzv_register_signal_flush(flush_from_signal);
+    libzv_guard_ending_signals();
 }

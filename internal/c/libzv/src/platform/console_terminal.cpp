@@ -211,26 +211,14 @@ void exit_restore() {
 // A signal that ends the process by default (Ctrl+C at the terminal, a hang-up,
 // kill) would lose the text the program printed and leave the terminal without
 // echo and with mouse reports: send the text and put the mode back first, then let
-// the signal do what it does. Handlers set by others stay.
-void restore_and_raise(int signal_number) {
-    flush_from_signal();
-    console_terminal_restore();
-    raise(signal_number);  // the disposition is the default again (SA_RESETHAND)
-}
-
+// the signal do what it does.
 void guard_ending_signals() {
-    static bool guarded = false;
-    if (guarded) return;
-    guarded = true;
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        struct sigaction old {};
-        if (sigaction(signal_number, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-        struct sigaction guard {};
-        guard.sa_handler = restore_and_raise;
-        guard.sa_flags = SA_RESETHAND;
-        sigemptyset(&guard.sa_mask);
-        sigaction(signal_number, &guard, nullptr);
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        libzv_register_signal_flush(exit_restore);
     }
+    libzv_guard_ending_signals();
 }
 
 void attach(int input, FILE* output) {

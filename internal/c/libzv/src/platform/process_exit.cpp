@@ -3,6 +3,8 @@
 #include "platform/process_exit.h"
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -11,7 +13,37 @@ std::atomic<process_exit_fn> exit_hook{nullptr};
 constexpr int max_flushers = 8;
 std::atomic<void (*)()> flushers[max_flushers];
 std::atomic<int> flusher_count{0};
+std::atomic<void (*)()> signal_flushers[max_flushers];
+std::atomic<int> signal_flusher_count{0};
+
+void flush_and_raise(int signal_number) {
+    int saved = errno;
+    int n = signal_flusher_count.load();
+    for (int i = 0; i < n && i < max_flushers; i++)
+        if (auto f = signal_flushers[i].load()) f();
+    errno = saved;
+    raise(signal_number);  // the default again (SA_RESETHAND): it ends the process
+}
 }  // namespace
+
+void libzv_guard_ending_signals() {
+    static std::atomic<bool> guarded{false};
+    if (guarded.exchange(true)) return;
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction old {};
+        if (sigaction(signal_number, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+        struct sigaction guard {};
+        guard.sa_handler = flush_and_raise;
+        guard.sa_flags = SA_RESETHAND;
+        sigemptyset(&guard.sa_mask);
+        sigaction(signal_number, &guard, nullptr);
+    }
+}
+
+void libzv_register_signal_flush(void (*flush)()) {
+    int i = signal_flusher_count.fetch_add(1);
+    if (i < max_flushers) signal_flushers[i].store(flush);
+}
 
 void libzv_register_exit_flush(void (*flush)()) {
     int i = flusher_count.fetch_add(1);

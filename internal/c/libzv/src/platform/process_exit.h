@@ -11,3 +11,11 @@ void libzv_set_process_exit_hook(process_exit_fn hook);
 
 // Called by modules that buffer output (the log file) before the process ends.
 void libzv_register_exit_flush(void (*flush)());
+
+// A signal that ends the process by default (SIGINT, SIGTERM, SIGHUP, SIGQUIT) would
+// lose what is buffered: the first call installs one guard for those still at their
+// default, which runs the signal flushes in the order they were registered and then
+// lets the signal end the process. Handlers set by others stay. Each flush must be
+// safe to run from a signal handler on any thread.
+void libzv_guard_ending_signals();
+void libzv_register_signal_flush(void (*flush)());
