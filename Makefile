@@ -16,7 +16,7 @@ FUZZ_TARGETS  ?= $(patsubst tests/fuzz/fuzz_%.cpp,%,$(filter-out tests/fuzz/fuzz
 # reads are annotated out in that build), the keyboard's threaded tests, and the tests
 # where dialogs, the printer page, WAIT and SHELL meet another thread.
 TSAN_MODULES ?= list traps display input dialog text file shell
-TSAN_TESTS   ?= ^(list[.]|traps[.]|display[.]ProducerRace[.]|input[.]KeyboardTest[.](KeyboardRace|HeldKeyStaysVisible)|dialog[.]GuiTest[.]InputBoxesFromTwoThreads|text[.]Lprint[.]HousekeepingPasses|text[.]ConsolePrint[.]HousekeepingFlushes|file[.]Ports[.]WaitSeesARetrace|shell[.]ShellTest[.](TheHousekeeping|ManyShells))
+TSAN_TESTS   ?= ^(list[.]|traps[.]|display[.]ProducerRace[.]|input[.]KeyboardTest[.](KeyboardRace|HeldKeyStaysVisible)|dialog[.]GuiTest[.]InputBoxesFromTwoThreads|text[.]Lprint[.]HousekeepingPasses|text[.]ConsolePrint[.]HousekeepingFlushes|file[.](Ports[.]WaitSeesARetrace|Buffers[.]FlushesFromAnotherThreadKeepEveryByte)|shell[.]ShellTest[.](TheHousekeeping|ManyShells))
 
 .PHONY: run test deps build build-asan build-tsan build-fuzz fuzz clean
 
