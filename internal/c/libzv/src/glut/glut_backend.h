@@ -12,6 +12,8 @@ struct glut_backend {
     void (*show_window)();
     void (*hide_window)();
     void (*set_window_title)(const char* title);
+    // The title as UTF-8 for window managers that read it so (none: nothing to post).
+    void (*set_window_names)(const char* shown) = nullptr;
 };
 
 const glut_backend& glut_current_backend();

@@ -100,8 +100,8 @@ bool libzv_glut_position_window(int32_t x, int32_t y) {
 }
 bool libzv_glut_show_window() { return libzv_queue_glut_message(new glut_message_show_window()); }
 bool libzv_glut_hide_window() { return libzv_queue_glut_message(new glut_message_hide_window()); }
-bool libzv_glut_set_window_title(const char* text) {
-    return libzv_queue_glut_message(new glut_message_set_window_title(text));
+bool libzv_glut_set_window_title(const char* text, const char* shown) {
+    return libzv_queue_glut_message(new glut_message_set_window_title(text, shown));
 }
 
 int32_t libzv_glut_get(int32_t id) {

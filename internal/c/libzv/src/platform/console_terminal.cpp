@@ -235,6 +235,20 @@ void console_write(const void* bytes, size_t length) {
 
 bool console_shows_utf8() { return out_utf8; }
 
+std::string console_text_as_utf8(const void* bytes, size_t length, const console_charset& charset) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    if (utf8_valid(static_cast<const char*>(bytes), length)) return std::string(static_cast<const char*>(bytes), length);
+    std::string shown;
+    shown.reserve(length + length / 2);
+    for (size_t i = 0; i < length; i++) {
+        uint32_t character = p[i] < 0x80 ? p[i] : charset.to_unicode(p[i]);
+        // A code mapped to a control or to no character still takes its cell.
+        if (p[i] >= 0x80 && !takes_a_cell(character)) character = '?';
+        utf8_append(&shown, character);
+    }
+    return shown;
+}
+
 void console_write_text(const void* bytes, size_t length, const console_charset& charset) {
     const auto* p = static_cast<const uint8_t*>(bytes);
     size_t high = 0;
@@ -257,13 +271,7 @@ void console_write_text(const void* bytes, size_t length, const console_charset&
         }
         return;
     }
-    std::string shown(reinterpret_cast<const char*>(p), high);
-    for (size_t i = high; i < length; i++) {
-        uint32_t character = p[i] < 0x80 ? p[i] : charset.to_unicode(p[i]);
-        // A code mapped to a control or to no character still takes its cell.
-        if (p[i] >= 0x80 && !takes_a_cell(character)) character = '?';
-        utf8_append(&shown, character);
-    }
+    std::string shown = console_text_as_utf8(bytes, length, charset);
     fwrite(shown.data(), 1, shown.size(), out());
     for (size_t i = 0; i < length; i++) grid_put(p[i]);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <cstdio>
 
 // Start-up: standard input and output, the size of the output terminal (80 x 25
@@ -36,6 +37,10 @@ struct console_charset {
 // when the set lacks it); any other text shows bytes 128-255 as the UTF-8 of their
 // characters, one cell per byte. Elsewhere as console_write.
 void console_write_text(const void* bytes, size_t length, const console_charset& charset);
+// The text as UTF-8 by the same rule, wherever it is to be shown (a terminal, a
+// window's title): valid UTF-8 unchanged, any other text with bytes 128-255 as their
+// characters ('?' for a code mapped to a control or to no character).
+std::string console_text_as_utf8(const void* bytes, size_t length, const console_charset& charset);
 // Whether the output is a terminal that shows UTF-8: the locale that LC_ALL, else
 // LC_CTYPE, else LANG names is UTF-8, or C, POSIX or none (such terminals are UTF-8
 // in practice). Read when the console is set up; the C locale is never changed.
