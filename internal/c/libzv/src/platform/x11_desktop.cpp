@@ -180,10 +180,9 @@ x11_rect x11_choose_monitor(const std::vector<x11_monitor>& randr_monitors, cons
     auto holds = [x, y](const x11_rect& a) { return x >= a.x && y >= a.y && x < a.x + a.width && y < a.y + a.height; };
     for (const x11_monitor& m : randr_monitors)
         if (holds(m.area)) return m.area;
-    if (randr_monitors.empty())
-        for (const x11_rect& head : xinerama_heads)
-            if (holds(head)) return head;
-    return x11_choose_desktop(randr_monitors, xinerama_heads, screen);
+    for (const x11_rect& head : xinerama_heads)
+        if (holds(head)) return head;
+    return x11_choose_desktop(randr_monitors, randr_monitors.empty() ? xinerama_heads : std::vector<x11_rect>{}, screen);
 }
 
 bool x11_monitor_holding(int32_t x, int32_t y, x11_rect* area) {
@@ -191,8 +190,7 @@ bool x11_monitor_holding(int32_t x, int32_t y, x11_rect* area) {
     if (!connection) return false;
     Screen* screen = DefaultScreenOfDisplay(connection);
     std::vector<x11_monitor> monitors = randr_monitors();
-    *area = x11_choose_monitor(monitors, monitors.empty() ? xinerama_heads() : std::vector<x11_rect>{},
-                               {0, 0, WidthOfScreen(screen), HeightOfScreen(screen)}, x, y);
+    *area = x11_choose_monitor(monitors, xinerama_heads(), {0, 0, WidthOfScreen(screen), HeightOfScreen(screen)}, x, y);
     return true;
 }
 

@@ -50,7 +50,8 @@ struct x11_monitor {
 x11_rect x11_choose_desktop(const std::vector<x11_monitor>& randr_monitors, const std::vector<x11_rect>& xinerama_heads,
                             const x11_rect& screen);
 // The monitor that holds the point among what the server reports (RandR's monitors,
-// else the Xinerama heads); the desktop when none holds it.
+// then the Xinerama heads, which some servers report more fully); the desktop when
+// none holds it.
 x11_rect x11_choose_monitor(const std::vector<x11_monitor>& randr_monitors, const std::vector<x11_rect>& xinerama_heads,
                             const x11_rect& screen, int32_t x, int32_t y);
 // The monitor that holds the point, asked of the server; false without a display.
