@@ -3,6 +3,8 @@
 // restoring; its title as window managers read it; the dialogs' frames centred on
 // their owner's frame or on the desktop. Every place is the X server's.
 #include <gtest/gtest.h>
+// After gtest, whose names Xlib's macros would hit.
+#include <X11/Xlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -302,6 +304,40 @@ TEST_P(WindowTitle, TitleIsPostedInUtf8AndGivenBackUnchanged) {
     }
 }
 
+// A frame that another client puts around the window, as a window manager without
+// _NET_FRAME_EXTENTS (twm) does: the frame's corner is that of the frame window, its X
+// border included, and a move of the frame alone, which sends the window itself no
+// ConfigureNotify, reaches _SCREENX and _SCREENY.
+using ForeignFrame = WindowUnderManager;
+
+TEST_P(ForeignFrame, TheFrameWindowsCornerWithItsBorderFollowsItsMoves) {
+    ASSERT_NE(start("framed"), 0u);
+    command("move 100 80");
+    EXPECT_TRUE(eventually([&] { return settled() == "1 100 80 0 0"; })) << answer();
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    Window root = DefaultRootWindow(d);
+    Window frame = XCreateSimpleWindow(d, root, 300, 200, 660, 440, 2, 0, 0);
+    XMapWindow(d, frame);
+    XReparentWindow(d, Window(window), frame, 10, 30);
+    XSync(d, False);
+    const struct {
+        const char* what;
+        int x, y;  // the frame window's outer corner
+    } rows[] = {{"framed", 300, 200}, {"the frame moved", 420, 260}, {"the frame moved again", 40, 20}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        XMoveWindow(d, frame, r.x, r.y);
+        XSync(d, False);
+        std::string expected = "1 " + std::to_string(r.x) + " " + std::to_string(r.y) + " 0 0";
+        EXPECT_TRUE(eventually([&] { return answer() == expected; })) << "commands run, _SCREENX, _SCREENY, ...: "
+                                                                      << answer();
+    }
+    XReparentWindow(d, Window(window), root, 0, 0);
+    XDestroyWindow(d, frame);
+    XCloseDisplay(d);
+}
+
 std::string manager_name(const ::testing::TestParamInfo<window_manager>& info) {
     return window_manager_name(info.param);
 }
@@ -313,5 +349,6 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, DialogPlace,
                          ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity),
                          manager_name);
 INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowTitle, ::testing::Values(window_manager::none), manager_name);
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ForeignFrame, ::testing::Values(window_manager::none), manager_name);
 
 }  // namespace
