@@ -191,6 +191,10 @@ TEST_P(WindowModes, FullScreenHideShowIconifyAndRestoreKeepTheModeAndThePlace) {
          "140 120 0 0"},
         {"_FULLSCREEN _OFF while windowed changes nothing", says("windowed"), true, windowed, 140, 120,
          "140 120 0 0"},
+        // a new SCREEN in full screen: _OFF gives back its windowed size
+        {"_FULLSCREEN once more", says("full"), true, full, 0, 0, "0 0 0 1"},
+        {"SCREEN 12 in full screen", says("screen 12"), true, full, 0, 0, "0 0 0 1"},
+        {"_FULLSCREEN _OFF: SCREEN 12's size", says("windowed"), true, {-1, 0, 640, 480}, 140, 120, "140 120 0 0"},
     };
     for (const mode_row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -252,8 +256,8 @@ TEST_P(DialogPlace, TheBoxFrameIsCentredOnItsOwnersFrameOrOnTheDesktop) {
             ASSERT_TRUE(eventually([&] { return !x11_window_viewable(window); }));
         }
         command(std::string("message ") + r.box + " 3");
-        std::string found =
-            run_output({"timeout", "10", "xdotool", "search", "--sync", "--onlyvisible", "--name", std::string("^") + r.box + "$"});
+        std::string found = run_output(
+            {"timeout", "10", "xdotool", "search", "--sync", "--onlyvisible", "--name", std::string("^") + r.box + "$"});
         unsigned long box = found.empty() ? 0 : std::stoul(found);
         ASSERT_NE(box, 0u) << "no box";
         int cx = r.owner_x >= 0 ? owner.x + owner.width / 2 : 512;

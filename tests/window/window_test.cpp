@@ -421,7 +421,8 @@ TEST(MonitorChoice, TheMonitorHoldingThePointElseTheDesktop) {
         {"off them all: the desktop from RandR", {{left, false}}, {left, right}, 100, 800, left},
         {"no monitors: the screen", {}, {}, 2000, 900, screen},
     };
-    for (const auto& c : cases) EXPECT_EQ(x11_choose_monitor(c.monitors, c.heads, screen, c.x, c.y), c.chosen) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(x11_choose_monitor(c.monitors, c.heads, screen, c.x, c.y), c.chosen) << c.what;
 }
 
 }  // namespace

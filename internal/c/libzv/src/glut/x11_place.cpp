@@ -39,14 +39,15 @@ place hidden_corner;
 // A corner the frame must reach once the window manager has placed the window: it is
 // checked once the window's geometry has been still for a moment (a window manager
 // leaving full screen may put back a place of its own after the window asked for
-// one), and corrected by a move or two at most (it may have its own idea of it).
+// one), and corrected by a move or two at most (it may have its own idea of it). A
+// few seconds on, or after a move of the program's own, it is no longer pursued.
 struct target_state {
     bool active = false;
     place corner;
     int moves = 0;
-    int64_t check_at = 0;  // milliseconds
+    int64_t check_at = 0, until = 0;  // milliseconds
 };
-constexpr int64_t settle_ms = 120;
+constexpr int64_t settle_ms = 120, pursue_ms = 3000;
 target_state target;
 
 bool frame_corner(place* at) {
@@ -131,7 +132,8 @@ void set_full_screen_state(bool on) {
 }
 
 void aim_at(place corner) {
-    target = {true, corner, 0, GetTicks() + settle_ms};
+    int64_t now = GetTicks();
+    target = {true, corner, 0, now + settle_ms, now + pursue_ms};
     XMoveWindow(display, ours, corner.x, corner.y);
 }
 
@@ -143,8 +145,14 @@ bool shown_full_screen() {
 
 // Once the window manager has placed the window, its frame must stand at the target.
 void check_target() {
-    if (!target.active || GetTicks() < target.check_at) return;
-    if (full || hidden || !viewable() || shown_full_screen()) return;
+    int64_t ticks = GetTicks();
+    if (!target.active || ticks < target.check_at) return;
+    if (ticks > target.until || full || hidden) {
+        target.active = false;
+        return;
+    }
+    target.check_at = ticks + settle_ms;
+    if (!viewable() || shown_full_screen()) return;
     place now;
     if (!frame_corner(&now)) return;
     if (now == target.corner || target.moves >= 2) {
@@ -152,7 +160,6 @@ void check_target() {
         return;
     }
     target.moves++;
-    target.check_at = GetTicks() + settle_ms;
     XMoveWindow(display, ours, target.corner.x, target.corner.y);
     glut_window_metrics_may_change();
     XFlush(display);
@@ -173,7 +180,8 @@ void enter_full_screen() {
         // The monitor that holds the window's centre, not the whole screen.
         x11_frame_place p{};
         x11_frame_of(display, ours, &p);
-        x11_rect area{0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+        int screen = DefaultScreen(display);
+        x11_rect area{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
         x11_rect monitor;
         if (x11_monitor_holding(p.client.x + p.client.width / 2, p.client.y + p.client.height / 2, &monitor))
             area = monitor;
@@ -234,8 +242,11 @@ void x11_place_attach(Display* d, Window window) {
 
 int32_t x11_place_metric(int32_t id) {
     // A hidden window has no frame: its place is the one it will be shown at.
-    if (hidden && !full && (id == GET_WINDOW_X || id == GET_WINDOW_Y || id == GET_BORDER_WIDTH || id == GET_HEADER_HEIGHT))
-        return id == GET_WINDOW_X ? hidden_corner.x : id == GET_WINDOW_Y ? hidden_corner.y : 0;
+    if (hidden && !full) {
+        if (id == GET_WINDOW_X) return hidden_corner.x;
+        if (id == GET_WINDOW_Y) return hidden_corner.y;
+        if (id == GET_BORDER_WIDTH || id == GET_HEADER_HEIGHT) return 0;
+    }
     x11_frame_place p;
     if (!display || !x11_frame_of(display, ours, &p)) return glutGet(GLenum(id));
     switch (id) {
@@ -280,7 +291,10 @@ void x11_place_hiding() {
 }
 
 void x11_place_moving(int32_t x, int32_t y) {
-    if (hidden) hidden_corner = {x, y};
+    if (hidden)
+        hidden_corner = {x, y};
+    else
+        target.active = false;  // the program's own place now
 }
 
 void x11_place_showing() {

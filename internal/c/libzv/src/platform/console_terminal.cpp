@@ -237,7 +237,8 @@ bool console_shows_utf8() { return out_utf8; }
 
 std::string console_text_as_utf8(const void* bytes, size_t length, const console_charset& charset) {
     const auto* p = static_cast<const uint8_t*>(bytes);
-    if (utf8_valid(static_cast<const char*>(bytes), length)) return std::string(static_cast<const char*>(bytes), length);
+    const auto* text = static_cast<const char*>(bytes);
+    if (utf8_valid(text, length)) return std::string(text, length);
     std::string shown;
     shown.reserve(length + length / 2);
     for (size_t i = 0; i < length; i++) {

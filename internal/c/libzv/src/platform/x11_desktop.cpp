@@ -190,7 +190,8 @@ bool x11_monitor_holding(int32_t x, int32_t y, x11_rect* area) {
     if (!connection) return false;
     Screen* screen = DefaultScreenOfDisplay(connection);
     std::vector<x11_monitor> monitors = randr_monitors();
-    *area = x11_choose_monitor(monitors, xinerama_heads(), {0, 0, WidthOfScreen(screen), HeightOfScreen(screen)}, x, y);
+    const x11_rect whole{0, 0, WidthOfScreen(screen), HeightOfScreen(screen)};
+    *area = x11_choose_monitor(monitors, xinerama_heads(), whole, x, y);
     return true;
 }
 
