@@ -15,10 +15,7 @@ namespace {
 const glut_backend freeglut_backend{
     [](int32_t id) { glutSetCursor(id); },
     [](int32_t x, int32_t y) { glutWarpPointer(x, y); },
-    [](int32_t id) -> int32_t {
-        if (id == 100 || id == 101 || id == 506 || id == 507) return x11_place_metric(id);
-        return glutGet(GLenum(id));
-    },
+    [](int32_t id) -> int32_t { return glutGet(GLenum(id)); },
     [] { x11_place_iconify(); },
     [](int32_t x, int32_t y) {
         x11_place_moving(x, y);
@@ -34,6 +31,7 @@ const glut_backend freeglut_backend{
     },
     [](const char* title) { glutSetWindowTitle(title); },
     [](const char* shown) { x11_window_set_names(shown); },
+    x11_place_metrics,
 };
 
 std::atomic<const glut_backend*> current{&freeglut_backend};

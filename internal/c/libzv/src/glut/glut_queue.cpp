@@ -73,10 +73,17 @@ void libzv_process_glut_queue() {
     if (metric_reads_due > 0) {
         metric_reads_due--;
         const glut_backend& glut = glut_current_backend();
-        cached_window_x = glut.get(GET_WINDOW_X);
-        cached_window_y = glut.get(GET_WINDOW_Y);
-        cached_border_width = glut.get(GET_BORDER_WIDTH);
-        cached_header_height = glut.get(GET_HEADER_HEIGHT);
+        if (glut.get_place) {
+            int32_t place[4];
+            glut.get_place(place);
+            cached_window_x = place[0], cached_window_y = place[1];
+            cached_border_width = place[2], cached_header_height = place[3];
+        } else {
+            cached_window_x = glut.get(GET_WINDOW_X);
+            cached_window_y = glut.get(GET_WINDOW_Y);
+            cached_border_width = glut.get(GET_BORDER_WIDTH);
+            cached_header_height = glut.get(GET_HEADER_HEIGHT);
+        }
     }
     while (!queue->empty()) {
         glut_message* message = queue->front();

@@ -16,8 +16,6 @@
 
 namespace {
 
-enum : int32_t { GET_WINDOW_X = 100, GET_WINDOW_Y = 101, GET_BORDER_WIDTH = 506, GET_HEADER_HEIGHT = 507 };
-
 struct place {
     int32_t x = 0, y = 0;
     bool operator==(const place&) const = default;
@@ -240,22 +238,19 @@ void x11_place_attach(Display* d, Window window) {
     watch_frame();
 }
 
-int32_t x11_place_metric(int32_t id) {
+void x11_place_metrics(int32_t metrics[4]) {
     // A hidden window has no frame: its place is the one it will be shown at.
-    if (hidden && !full) {
-        if (id == GET_WINDOW_X) return hidden_corner.x;
-        if (id == GET_WINDOW_Y) return hidden_corner.y;
-        if (id == GET_BORDER_WIDTH || id == GET_HEADER_HEIGHT) return 0;
+    if (display && hidden && !full) {
+        metrics[0] = hidden_corner.x, metrics[1] = hidden_corner.y, metrics[2] = 0, metrics[3] = 0;
+        return;
     }
     x11_frame_place p;
-    if (!display || !x11_frame_of(display, ours, &p)) return glutGet(GLenum(id));
-    switch (id) {
-    case GET_WINDOW_X: return p.client.x;
-    case GET_WINDOW_Y: return p.client.y;
-    case GET_BORDER_WIDTH: return p.client.x - p.frame.x;
-    case GET_HEADER_HEIGHT: return p.client.y - p.frame.y;
-    default: return glutGet(GLenum(id));
+    if (!display || !x11_frame_of(display, ours, &p)) {
+        for (int i = 0; i < 4; i++) metrics[i] = glutGet(GLenum(i == 0 ? 100 : i == 1 ? 101 : i == 2 ? 506 : 507));
+        return;
     }
+    metrics[0] = p.client.x, metrics[1] = p.client.y;
+    metrics[2] = p.client.x - p.frame.x, metrics[3] = p.client.y - p.frame.y;
 }
 
 unsigned long x11_place_frame() { return frame.load(); }

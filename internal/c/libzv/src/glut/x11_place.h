@@ -20,10 +20,11 @@
 void x11_place_attach(Display* display, Window window);
 
 // The cached window metrics (window x 100, y 101, border width 506, header height
-// 507) from the frame's place on the server: the border width and header height are
-// the client window's offset in its frame, so that x less the one and y less the
-// other is the frame's outer corner (while hidden, the corner it will be shown at).
-int32_t x11_place_metric(int32_t id);
+// 507, in that order) from the frame's place on the server: the border width and
+// header height are the client window's offset in its frame, so that x less the one
+// and y less the other is the frame's outer corner (while hidden, the corner it will
+// be shown at).
+void x11_place_metrics(int32_t metrics[4]);
 
 // The window manager's frame around the window (0 while there is none). Any thread,
 // no Xlib call: the wire hooks ask it.

@@ -21,7 +21,6 @@
 #undef min
 #undef max
 
-#include "display/presenter.h"
 #include "glut/glut_queue.h"
 #include "glut/window_hooks.h"
 #include "glut/x11_place.h"
