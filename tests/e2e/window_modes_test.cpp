@@ -342,6 +342,18 @@ TEST_P(ForeignFrame, TheFrameWindowsCornerWithItsBorderFollowsItsMoves) {
     XCloseDisplay(d);
 }
 
+// A title given before the window exists goes up with the window, in UTF-8 too.
+TEST_P(WindowTitle, TitleBeforeTheWindowIsPostedInUtf8WhenItIsCreated) {
+    const std::string bytes = "Gr\x81\xE1" "e", shown = "Gr\xC3\xBC\xC3\x9F" "e";
+    program = child_start({ZV_E2E_TITLE_HIDDEN, "hex:" + hex_of(bytes)});
+    window = x11_wait_for_any_window(10000);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(eventually([&] { return property_hex(window, "_NET_WM_NAME") == hex_of(shown); }))
+        << "_NET_WM_NAME " << property_hex(window, "_NET_WM_NAME");
+    EXPECT_EQ(property_hex(window, "_NET_WM_ICON_NAME"), hex_of(shown));
+    EXPECT_EQ(property_hex(window, "WM_NAME"), hex_of(bytes));
+}
+
 std::string manager_name(const ::testing::TestParamInfo<window_manager>& info) {
     return window_manager_name(info.param);
 }
