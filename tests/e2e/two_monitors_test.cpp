@@ -1,6 +1,7 @@
 // A desktop of two monitors (Xephyr with Xinerama, nested in the test's X server): the
 // desktop a program sees is one monitor, and _SCREENMOVE _MIDDLE, a message box without
-// an owner and a notification all go to it.
+// an owner and a notification all go to it; full screen and a box that grows with its
+// text stay on the monitor they belong to.
 #include <gtest/gtest.h>
 // After gtest, whose names Xlib's macros would hit.
 #include <X11/Xlib.h>
@@ -10,12 +11,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/child.h"
 #include "support/scenario.h"
+#include "support/window_manager.h"
+#include "support/x11_capture.h"
 #include "support/x11_probe.h"
 #include "support/xephyr.h"
 
@@ -166,5 +170,126 @@ TEST_F(TwoMonitors, TheDesktopIsThePrimaryMonitor) {
         EXPECT_EQ(child_wait(run.program, 5000), 0);
     }
 }
+
+// A short primary monitor beside a tall one, without a window manager and under
+// openbox: full screen covers the monitor that holds the window, never both, and
+// leaving it gives back the place; a message box that grows with its text stands whole
+// on its monitor: the owner's, else the desktop (the primary one).
+class MonitorsUnderManager : public TwoMonitors, public ::testing::WithParamInterface<window_manager> {};
+
+rect client_rect(unsigned long window) {
+    rect r;
+    int32_t width = 0, height = 0;
+    x11_window_position(window, &r.x, &r.y);
+    x11_window_size(window, &width, &height);
+    r.width = width, r.height = height;
+    return r;
+}
+
+rect frame_rect(unsigned long window) {
+    rect r;
+    x11_frame_area(window, &r.x, &r.y, &r.width, &r.height);
+    return r;
+}
+
+bool inside(const rect& a, const rect& area) {
+    return a.x >= area.x && a.y >= area.y && a.x + a.width <= area.x + area.width &&
+           a.y + a.height <= area.y + area.height;
+}
+
+bool soon(const std::function<bool()>& condition, int timeout_ms = 5000) {
+    int64_t deadline = monotonic_ms() + timeout_ms;
+    while (!condition()) {
+        if (monotonic_ms() > deadline) return false;
+        usleep(20000);
+    }
+    return true;
+}
+
+TEST_P(MonitorsUnderManager, FullScreenAndATallBoxStayOnTheirMonitor) {
+    const rect primary{0, 0, 1280, 600}, other{1280, 0, 1920, 1080};
+    desktop_run run;
+    run.server = xephyr_start({"1280x600", "1920x1080"});
+    ASSERT_FALSE(run.server.display.empty()) << "Xephyr did not start";
+    setenv("DISPLAY", run.server.display.c_str(), 1);
+    running_window_manager manager;
+    ASSERT_TRUE(window_manager_start(GetParam(), &manager)) << window_manager_name(GetParam()) << " did not start";
+
+    run.program = child_start({ZV_E2E_WINDOW_CONTROLS, "steps", folder, "tall"});
+    unsigned long window = x11_wait_for_framed_window("tall", 10000);
+    ASSERT_NE(window, 0u);
+    int commands = 0;
+    auto command = [&](const std::string& text) {
+        std::string path = folder + "/command" + std::to_string(++commands), part = path + ".part";
+        if (FILE* f = fopen(part.c_str(), "w")) {
+            fprintf(f, "%s\n", text.c_str());
+            fclose(f);
+        }
+        ASSERT_EQ(rename(part.c_str(), path.c_str()), 0);
+    };
+    auto answer = [&] {
+        auto lines = lines_of(folder + "/tall");
+        return lines.empty() ? std::string() : lines.back();
+    };
+    auto find_box = [](const std::string& title) -> unsigned long {
+        std::string line;
+        if (FILE* p = popen(("timeout 10 xdotool search --sync --onlyvisible --name '^" + title + "$'").c_str(), "r")) {
+            char buffer[64];
+            if (fgets(buffer, sizeof buffer, p)) line = buffer;
+            pclose(p);
+        }
+        return line.empty() ? 0 : std::stoul(line);
+    };
+
+    command("move 2000 100");
+    EXPECT_TRUE(soon([&] { return frame_rect(window).x == 2000 && frame_rect(window).y == 100; }))
+        << frame_rect(window);
+    command("full");
+    EXPECT_TRUE(soon([&] { return client_rect(window) == other; })) << "full screen " << client_rect(window);
+    EXPECT_TRUE(soon([&] { return answer() == "2 1280 0 0 1"; })) << answer();
+    command("windowed");
+    EXPECT_TRUE(soon([&] {
+        rect f = frame_rect(window), c = client_rect(window);
+        return f.x == 2000 && f.y == 100 && c.width == 640 && c.height == 400;
+    })) << "back from full screen: frame " << frame_rect(window) << ", client " << client_rect(window);
+    EXPECT_TRUE(soon([&] { return answer() == "3 2000 100 0 0"; })) << answer();
+
+    // Owned: centred on the owner's frame across, and whole on the owner's monitor,
+    // which is taller than the primary one.
+    rect owner = frame_rect(window);
+    command("message Owned 120");
+    unsigned long box = find_box("Owned");
+    ASSERT_NE(box, 0u) << "no owned box";
+    EXPECT_TRUE(soon([&] {
+        rect f = frame_rect(box);
+        return inside(f, other) && f.height > primary.height &&
+               std::abs(f.x + f.width / 2 - (owner.x + owner.width / 2)) <= 1;
+    })) << "owned box " << frame_rect(box) << " on " << other << ", owner " << owner;
+    ASSERT_TRUE(x11_send_close(box));
+    ASSERT_TRUE(soon([&] { return answer().rfind("4 ", 0) == 0; })) << answer();
+
+    // Without an owner: on the desktop, the short primary monitor, centred and whole.
+    command("hide");
+    EXPECT_TRUE(soon([&] { return answer().rfind("5 ", 0) == 0 && !x11_window_viewable(window); })) << answer();
+    command("message Tall 120");
+    box = find_box("Tall");
+    ASSERT_NE(box, 0u) << "no box without an owner";
+    EXPECT_TRUE(soon([&] {
+        rect f = frame_rect(box);
+        return inside(f, primary) && std::abs(f.x + f.width / 2 - 640) <= 1 && std::abs(f.y + f.height / 2 - 300) <= 1;
+    })) << "box " << frame_rect(box) << " on " << primary;
+    ASSERT_TRUE(x11_send_close(box));
+    command("show");
+    EXPECT_TRUE(soon([&] { return answer().rfind("7 ", 0) == 0; })) << answer();
+    x11_send_close(window);
+    EXPECT_EQ(child_wait(run.program, 5000), 0);
+    window_manager_stop(&manager);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, MonitorsUnderManager,
+                         ::testing::Values(window_manager::none, window_manager::openbox),
+                         [](const ::testing::TestParamInfo<window_manager>& info) {
+                             return std::string(window_manager_name(info.param));
+                         });
 
 }  // namespace

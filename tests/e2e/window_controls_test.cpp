@@ -1,8 +1,8 @@
 // Window controls on an X server without a window manager: full screen after a
 // move, an empty title given before the window exists, the keyboard focus of two
 // programs, and _SCREENX and _SCREENY as the window is moved and resized. The
-// window's place through moves, full screen, hide and show, both without a window
-// manager and under openbox.
+// window's place through moves, full screen, hide and show, without a window manager
+// and under openbox and metacity.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,6 +17,7 @@
 
 #include "support/child.h"
 #include "support/scenario.h"
+#include "support/window_manager.h"
 #include "support/x11_capture.h"
 #include "support/x11_probe.h"
 
@@ -164,39 +165,18 @@ TEST_F(WindowControls, ScreenXAndYFollowEveryMoveAndResize) {
     }
 }
 
-// The window manager on the test's X server.
-enum class manager { none, openbox };
-
-void PrintTo(manager m, std::ostream* out) { *out << (m == manager::none ? "none" : "openbox"); }
-
 // The window's place as the program moves it, another client moves it, full screen
 // comes and goes, and the window is hidden and shown: the frame's corner on the X
 // server and what _SCREENX and _SCREENY answer are the place asked for.
-class WindowPlace : public WindowControls, public ::testing::WithParamInterface<manager> {
+class WindowPlace : public WindowControls, public ::testing::WithParamInterface<window_manager> {
 protected:
     void SetUp() override {
         WindowControls::SetUp();
-        if (GetParam() == manager::openbox) {
-            // Its log and settings go to a folder of its own, not to the user's.
-            char name[] = "/tmp/zv_openbox_XXXXXX";
-            ASSERT_NE(mkdtemp(name), nullptr);
-            openbox_folder = name;
-            openbox = child_start({"env", "XDG_CACHE_HOME=" + openbox_folder, "XDG_CONFIG_HOME=" + openbox_folder,
-                                   "openbox", "--sm-disable"});
-            ASSERT_GT(openbox.pid, 0);
-            ASSERT_TRUE(eventually(x11_window_manager_running, 10000)) << "openbox did not start";
-        }
+        ASSERT_TRUE(window_manager_start(GetParam(), &manager)) << window_manager_name(GetParam()) << " did not start";
     }
     void TearDown() override {
         WindowControls::TearDown();
-        if (openbox.pid > 0) {
-            kill(openbox.pid, SIGTERM);
-            child_wait(openbox, 5000);
-        }
-        if (!openbox_folder.empty()) {
-            std::string command = "rm -rf '" + openbox_folder + "'";
-            EXPECT_EQ(system(command.c_str()), 0);
-        }
+        window_manager_stop(&manager);
     }
 
     unsigned long start_steps() {
@@ -214,8 +194,7 @@ protected:
         ASSERT_EQ(rename(part.c_str(), path.c_str()), 0);
     }
 
-    child_process openbox;
-    std::string openbox_folder;
+    running_window_manager manager;
     int commands = 0;
 };
 
@@ -255,18 +234,18 @@ TEST_P(WindowPlace, FrameAndScreenXYFollowMovesFullScreenHideAndShow) {
         r.act();
         std::string frame = std::to_string(r.x) + " " + std::to_string(r.y) + (r.shown ? " shown" : " hidden");
         std::string answer = std::to_string(commands) + " " + std::to_string(r.x) + " " + std::to_string(r.y) +
-                             (r.shown ? " 0" : " -1");
+                             (r.shown ? " 0" : " -1") + (std::string(r.what) == "_FULLSCREEN" ? " 1" : " 0");
         EXPECT_TRUE(eventually([&] { return frame_of(window) == frame; }))
             << "frame on the server: " << frame_of(window);
         EXPECT_TRUE(eventually([&] { return WindowControls::answer("steps") == answer; }))
-            << "commands run, _SCREENX, _SCREENY, _SCREENHIDE: " << WindowControls::answer("steps");
+            << "commands run, _SCREENX, _SCREENY, _SCREENHIDE, _FULLSCREEN: " << WindowControls::answer("steps");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowPlace, ::testing::Values(manager::none, manager::openbox),
-                         [](const ::testing::TestParamInfo<manager>& info) {
-                             return info.param == manager::none ? std::string("NoWindowManager")
-                                                                : std::string("Openbox");
+INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowPlace,
+                         ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity),
+                         [](const ::testing::TestParamInfo<window_manager>& info) {
+                             return std::string(window_manager_name(info.param));
                          });
 
 }  // namespace

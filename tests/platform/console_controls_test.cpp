@@ -2,6 +2,7 @@
 // _CINP on a pseudo-terminal standing for the console.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/program.h"
@@ -47,6 +48,34 @@ TEST_F(ConsoleControls, TitleIsAnOscSequenceWithoutControlBytes) {
         EXPECT_EQ(terminal.output(), c.expected);
         EXPECT_EQ(clock.slept_ms.load() - before, 40);
     }
+}
+
+// A terminal that shows UTF-8 gets the title as it gets text: valid UTF-8 as it is,
+// other text with codes 128-255 as their code page 437 characters; any other terminal
+// gets the bytes.
+TEST_F(ConsoleControls, TitleAtAUtf8TerminalShowsCodePage437AndPassesUtf8) {
+    struct {
+        const char* locale;
+        std::string title, expected;
+    } cases[] = {
+        {"C.UTF-8", "Gr\x81\xE1" "e \xB0", "\033]0;Gr\xC3\xBC\xC3\x9F" "e \xE2\x96\x91\007"},
+        {"C.UTF-8", "Gr\xC3\xBC\xC3\x9F" "e", "\033]0;Gr\xC3\xBC\xC3\x9F" "e\007"},
+        {"C.UTF-8", "A\xC2\x9C" "B\x07", "\033]0;AB\007"},  // a C1 control (ST) would end it too
+        {"fr_FR.ISO-8859-1", "Gr\x81\xE1" "e", "\033]0;Gr\x81\xE1" "e\007"},
+    };
+    const char* saved = getenv("LC_ALL");
+    std::string before = saved ? saved : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        setenv("LC_ALL", c.locale, 1);
+        pseudo_terminal pty;
+        sub__consoletitle(text(c.title));
+        EXPECT_EQ(pty.output(), c.expected);
+    }
+    if (saved)
+        setenv("LC_ALL", before.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST_F(ConsoleControls, ConsoleOffMakesTheTitleDoNothingUntilOn) {

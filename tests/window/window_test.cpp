@@ -16,6 +16,7 @@
 #include "glut/glut_setup.h"
 #include "glut/window_hooks.h"
 #include "input/keyboard_glut.h"
+#include "platform/x11_desktop.h"
 #include "string/zvs.h"
 #include "window/file_drop.h"
 #include "window/fps.h"
@@ -61,6 +62,7 @@ struct fake_window {
         [] { record("show"); },
         [] { record("hide"); },
         [](const char* title) { record(std::string("title ") + title); },
+        [](const char* shown) { record(std::string("names ") + shown); },
     };
 };
 
@@ -124,10 +126,32 @@ TEST_F(WindowTest, TitleBeforeTheWindowIsKeptForItsCreation) {
     libzv_glut_set_up_for_tests(true);
     EXPECT_TRUE(calls().empty());  // nothing was queued before the window
     sub__title(text("shown"));
-    EXPECT_EQ(calls(), (std::vector<std::string>{"title shown"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"title shown", "names shown"}));
     error(5);
     sub__title(text("ignored"));
     EXPECT_STREQ(window_title_text(), "shown");
+}
+
+// Window managers that read the title as UTF-8 get it as the console shows text; the
+// program's bytes stay the title (WM_NAME) and what _TITLE$ gives back.
+TEST_F(WindowTest, TitleIsPostedAsUtf8ByTheConsolesRule) {
+    libzv_glut_set_up_for_tests(true);
+    const struct {
+        const char* what;
+        std::string bytes, shown;
+    } rows[] = {
+        {"ASCII", "Plain", "Plain"},
+        {"UTF-8 passes", "Gr\xC3\xBC\xC3\x9F" "e", "Gr\xC3\xBC\xC3\x9F" "e"},
+        {"code page 437", "Gr\x81\xE1" "e \xB0", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x96\x91"},
+        {"UTF-8 and code 130 mixed", "\xC3\xA9\x82", "\xE2\x94\x9C\xE2\x8C\x90\xC3\xA9"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        fake_window::calls.clear();
+        sub__title(zvs_new_txt_len(r.bytes.data(), int32_t(r.bytes.size())));
+        EXPECT_EQ(calls(), (std::vector<std::string>{"title " + r.bytes, "names " + r.shown}));
+        EXPECT_EQ(str(func__title()), r.bytes);
+    }
 }
 
 TEST_F(WindowTest, ScreenMoveNeedsAWindowAndAKnownMode) {
@@ -374,6 +398,31 @@ TEST(UriList, LocalFileUrisArePercentDecodedAndTheRestSkipped) {
     EXPECT_EQ(file_paths_from_uri_list(list),
               (std::vector<std::string>{"/tmp/a b.txt", "/home/x\xC3\xBC", "/tmp/100%", "/last/without/line/end"}));
     EXPECT_TRUE(file_paths_from_uri_list("").empty());
+}
+
+// The monitor that holds a point: a window's full screen without a window manager and
+// a dialog's room; the desktop when no monitor holds it.
+TEST(MonitorChoice, TheMonitorHoldingThePointElseTheDesktop) {
+    const x11_rect screen{0, 0, 3200, 1080}, left{0, 0, 1280, 600}, right{1280, 0, 1920, 1080};
+    const struct {
+        const char* what;
+        std::vector<x11_monitor> monitors;
+        std::vector<x11_rect> heads;
+        int32_t x, y;
+        x11_rect chosen;
+    } cases[] = {
+        {"on the left monitor", {{left, true}, {right, false}}, {}, 100, 100, left},
+        {"on the right monitor", {{left, true}, {right, false}}, {}, 2000, 500, right},
+        {"right of the left one's edge", {{left, true}, {right, false}}, {}, 1280, 0, right},
+        {"below the short monitor: the primary", {{left, false}, {right, true}}, {}, 100, 800, right},
+        {"off every monitor, none primary: the one at the origin", {{right, false}, {left, false}}, {}, -5, 5, left},
+        {"Xinerama heads when RandR lists none", {}, {left, right}, 1500, 900, right},
+        {"Xinerama heads beyond what RandR lists", {{left, false}}, {left, right}, 1500, 900, right},
+        {"off them all: the desktop from RandR", {{left, false}}, {left, right}, 100, 800, left},
+        {"no monitors: the screen", {}, {}, 2000, 900, screen},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(x11_choose_monitor(c.monitors, c.heads, screen, c.x, c.y), c.chosen) << c.what;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Starts hidden, titles its window "abc" before it exists (an empty title when
-// argv[1] is "empty"), then shows it and waits.
+// argv[1] is "empty", the bytes of the hex digits that follow "hex:"), then shows it
+// and waits.
+#include <string>
 #include <string_view>
 
 #include "waiting.h"
@@ -8,9 +10,15 @@
 namespace {
 void ZVMAIN() {
     std::string_view argument;
-    bool empty = command_argument(1, &argument) && argument == "empty";
+    bool given = command_argument(1, &argument);
+    std::string title = given && argument == "empty" ? "" : "abc";
+    if (given && argument.substr(0, 4) == "hex:") {
+        title.clear();
+        for (size_t i = 4; i + 1 < argument.size(); i += 2)
+            title += char(std::stoi(std::string(argument.substr(i, 2)), nullptr, 16));
+    }
     uint32_t mark = zvs_tmp_list_nexti();
-    sub__title(zvs_new_txt(empty ? "" : "abc"));
+    sub__title(zvs_new_txt_len(title.data(), int32_t(title.size())));
     zvs_tmp_release_to(mark, 0);
     sub__screenshow();
     wait_until_stopped();

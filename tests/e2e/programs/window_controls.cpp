@@ -7,13 +7,17 @@
 //              <folder>/<title> whenever they change; _SCREENMOVE 50, 60 once
 //              <folder>/go1 exists.
 //   steps:     runs the commands that the test writes to <folder>/command<n>, n = 1,
-//              2, ... in turn: "move X Y", "middle", "full", "windowed", "hide" and
-//              "show"; writes "<n> _SCREENX _SCREENY _SCREENHIDE" to <folder>/<title>
-//              after each, and whenever it changes.
+//              2, ... in turn: "move X Y", "middle", "full", "windowed", "hide",
+//              "show", "icon" (_SCREENICON), "title HEX" (_TITLE of the bytes, then
+//              _TITLE$ in hex to <folder>/title), "map CODEPOINT CODE" (_MAPUNICODE),
+//              "message TITLE LINES" (a message box of that many lines, waiting for its
+//              answer), "screen MODE" (SCREEN); writes "<n> _SCREENX _SCREENY _SCREENHIDE _FULLSCREEN" to
+//              <folder>/<title> after each, and whenever it changes.
 
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -39,10 +43,44 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+std::string from_hex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+std::string to_hex(const zvs* s) {
+    std::string hex;
+    char digits[3];
+    for (int32_t i = 0; i < s->length; i++) {
+        snprintf(digits, sizeof digits, "%02X", unsigned(static_cast<unsigned char>(s->text[i])));
+        hex += digits;
+    }
+    return hex;
+}
+
 // Runs one command of the steps scenario.
-void run_command(const std::string& line) {
+void run_command(const std::string& line, const std::string& folder) {
     int32_t x = 0, y = 0;
-    if (sscanf(line.c_str(), "move %d %d", &x, &y) == 2)
+    char text[256] = "";
+    uint32_t mark = zvs_tmp_list_nexti();
+    if (line.rfind("title ", 0) == 0) {
+        std::string bytes = from_hex(line.substr(6));
+        zvs* title = zvs_new(int32_t(bytes.size()), 1);
+        if (!bytes.empty()) memcpy(title->text, bytes.data(), bytes.size());
+        sub__title(title);
+        write_answer(folder + "/title", to_hex(func__title()));
+    } else if (sscanf(line.c_str(), "map %d %d", &x, &y) == 2) {
+        sub__mapunicode(x, y);
+    } else if (sscanf(line.c_str(), "message %255s %d", text, &x) == 2) {
+        std::string message;
+        for (int32_t i = 1; i <= x; i++) message += "Line " + std::to_string(i) + (i < x ? "\n" : "");
+        sub__guiMessageBox(zvs_new_txt(text), zvs_new_txt(message.c_str()), nullptr, 3);
+    } else if (sscanf(line.c_str(), "screen %d", &x) == 1) {
+        zvg_screen(x, 0, 0, 0, 0, 1);
+    } else if (line == "icon") {
+        sub_screenicon();
+    } else if (sscanf(line.c_str(), "move %d %d", &x, &y) == 2)
         sub__screenmove(x, y, 2);
     else if (line == "middle")
         sub__screenmove(0, 0, 1);
@@ -54,6 +92,7 @@ void run_command(const std::string& line) {
         sub__screenhide();
     else if (line == "show")
         sub__screenshow();
+    zvs_tmp_release_to(mark, 0);
 }
 
 [[noreturn]] void steps(const std::string& folder, const std::string& path) {
@@ -65,11 +104,12 @@ void run_command(const std::string& line) {
             std::ifstream in(command);
             std::string line;
             std::getline(in, line);
-            run_command(line);
+            run_command(line, folder);
             done++;
         }
         std::string now = std::to_string(done) + " " + std::to_string(func__screenx()) + " " +
-                          std::to_string(func__screeny()) + " " + std::to_string(func__screenhide());
+                          std::to_string(func__screeny()) + " " + std::to_string(func__screenhide()) + " " +
+                          std::to_string(func__fullscreen());
         if (now != last) write_answer(path, now);
         last = now;
         libzv_sleep_ms(10);

@@ -156,27 +156,56 @@ unsigned long x11_wait_for_framed_window(const std::string& name, int timeout_ms
     return 0;
 }
 
-bool x11_frame_position(unsigned long window, int* x, int* y) {
+bool x11_frame_area(unsigned long window, int* x, int* y, int* width, int* height) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
+    Window root, child;
+    int cx = 0, cy = 0;
+    unsigned int cw = 0, ch = 0, border = 0, depth = 0;
+    bool ok = XGetGeometry(display, window, &root, &cx, &cy, &cw, &ch, &border, &depth) &&
+              XTranslateCoordinates(display, window, root, 0, 0, &cx, &cy, &child);
+    // A window manager that declares its frame's extents has them around the window;
+    // a withdrawn window has no frame, whatever extents it still carries.
+    XWindowAttributes attributes;
+    bool shown = ok && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+    Atom extents_name = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool declared = false;
+    if (shown && XGetWindowProperty(display, window, extents_name, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                 &after, &data) == Success && data) {
+        if (format == 32 && count == 4) {
+            const long* e = reinterpret_cast<const long*>(data);
+            *x = cx - int(e[0]), *y = cy - int(e[2]);
+            *width = int(cw + e[0] + e[1]), *height = int(ch + e[2] + e[3]);
+            declared = true;
+        }
+        XFree(data);
+    }
     Window top = window;
-    bool ok = true;
-    for (;;) {
+    while (ok && !declared) {
         Window root_return, parent_return;
         Window* children = nullptr;
-        unsigned int count = 0;
-        ok = XQueryTree(display, top, &root_return, &parent_return, &children, &count);
+        unsigned int n = 0;
+        ok = XQueryTree(display, top, &root_return, &parent_return, &children, &n);
         if (children) XFree(children);
         if (!ok || parent_return == root_return) break;
         top = parent_return;
     }
-    if (ok) {
-        Window root;
-        unsigned int width, height, border, depth;
-        ok = XGetGeometry(display, top, &root, x, y, &width, &height, &border, &depth);
+    if (ok && !declared) {
+        unsigned int w, h;
+        ok = XGetGeometry(display, top, &root, x, y, &w, &h, &border, &depth);
+        *width = int(w + 2 * border), *height = int(h + 2 * border);
     }
     XCloseDisplay(display);
     return ok;
+}
+
+bool x11_frame_position(unsigned long window, int* x, int* y) {
+    int width, height;
+    return x11_frame_area(window, x, y, &width, &height);
 }
 
 bool x11_window_viewable(unsigned long window) {

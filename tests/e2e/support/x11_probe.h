@@ -32,8 +32,12 @@ bool x11_move_pointer(int x, int y);
 // Waits up to timeout_ms for a viewable window with that name anywhere in the tree
 // (inside a window manager's frame too); 0 when none appeared.
 unsigned long x11_wait_for_framed_window(const std::string& name, int timeout_ms);
-// The outer corner of the top-level window that holds the window: the frame of a
-// window manager, or the window itself; false when it does not exist.
+// The outer rectangle of the window's frame: the extents a window manager declares
+// (_NET_FRAME_EXTENTS) around the window, else the top-level window that holds it (a
+// window manager's frame, or the window itself) with its X border; false when it
+// does not exist.
+bool x11_frame_area(unsigned long window, int* x, int* y, int* width, int* height);
+// Its outer corner.
 bool x11_frame_position(unsigned long window, int* x, int* y);
 // Whether the window is mapped and its ancestors too.
 bool x11_window_viewable(unsigned long window);

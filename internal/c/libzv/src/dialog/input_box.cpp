@@ -45,8 +45,8 @@ input_layout lay_out(dx_window* w, const std::string& message) {
     l.lines = dx_wrap(w, message, u.x(150));
     l.field_height = std::max(u.y(12), l.line_height + 6);
     // The label takes its 40 units, or more when the message needs them, up to the
-    // screen's height (lines beyond are cut): the field stays on the screen.
-    int32_t room = dx_screen_height(w) - u.y(5) - u.y(8) - l.field_height - u.y(5) - 40;
+    // monitor's height (lines beyond are cut): the field stays on the monitor.
+    int32_t room = dx_room_height(w) - u.y(5) - u.y(8) - l.field_height - u.y(5) - 40;
     size_t fit = size_t(std::max(1, room / std::max(l.line_height, 1)));
     if (l.lines.size() > fit) l.lines.resize(fit);
     int32_t label_height = std::max(u.y(40), int32_t(l.lines.size()) * l.line_height);

@@ -30,9 +30,9 @@ message_box_layout lay_out(dx_window* w, const std::string& message, const messa
     int32_t buttons_width = int32_t(rules.buttons.size()) * (bw + 8) - 8;
     int32_t width = std::max(margin + icon + margin + text_width + margin, buttons_width + 2 * margin);
     width = std::max(width, 220);
-    // The box grows with its text up to the screen's height; lines beyond are cut.
+    // The box grows with its text up to its monitor's height; lines beyond are cut.
     int32_t fixed = margin + margin + bh + margin;
-    int32_t room = dx_screen_height(w) - fixed - 40;
+    int32_t room = dx_room_height(w) - fixed - 40;
     l.visible_lines = std::max(1, std::min(int32_t(l.lines.size()), room / std::max(l.line_height, 1)));
     int32_t text_height = std::max(icon, l.visible_lines * l.line_height);
     int32_t height = fixed + text_height;

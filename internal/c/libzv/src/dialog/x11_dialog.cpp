@@ -19,6 +19,7 @@
 #include "dialog/x11_keysym.h"
 #include "glut/x11_window.h"
 #include "platform/x11_desktop.h"
+#include "platform/x11_frame.h"
 
 // A connection kept for the life of the process with its fonts, input method and
 // colours: Xft and Xrender keep per-connection caches that go stale when a connection
@@ -51,6 +52,14 @@ struct dx_window {
     Window owner = 0;
     bool owner_had_focus = false;
     bool popup = false;
+    // Where the frame goes: centred on this point, whole on the monitor.
+    x11_rect monitor;
+    int32_t centre_x = 0, centre_y = 0;
+    // The frame's extents around the window (left, right, top, bottom), as the window
+    // manager gives them before the map or shows them after it; 0 until known.
+    int32_t extents[4] = {0, 0, 0, 0};
+    // The place last asked for.
+    int32_t asked_x = 0, asked_y = 0;
 };
 
 namespace {
@@ -132,31 +141,102 @@ Window viewable_owner(Display* d) {
 // the screen, and this keeps any size from wrapping.
 int32_t window_extent(int32_t v) { return std::clamp(v, 1, 65535); }
 
-// A dialog with an owner stays on the screen; one without it, and the notification,
-// belong to the desktop, the primary monitor (the whole screen when the runtime has
-// no X connection of its own).
-void place(dx_window* w, int32_t* x, int32_t* y) {
+// A dialog with an owner is centred on the owner's frame and stands on the monitor
+// that holds the owner's centre; one without it, and the notification, belong to the
+// desktop, the primary monitor. Without the runtime's own X connection the screen
+// stands for both.
+void choose_area(dx_window* w) {
     const x11_rect screen{0, 0, DisplayWidth(w->display, w->screen), DisplayHeight(w->display, w->screen)};
-    x11_rect area = screen;
-    if (!w->owner && !x11_desktop_area(&area)) area = screen;
+    x11_frame_place owner;
+    if (w->owner && x11_frame_of(w->display, w->owner, &owner)) {
+        w->centre_x = owner.frame.x + owner.frame.width / 2;
+        w->centre_y = owner.frame.y + owner.frame.height / 2;
+        if (!x11_monitor_holding(w->centre_x, w->centre_y, &w->monitor)) w->monitor = screen;
+        return;
+    }
+    if (!x11_desktop_area(&w->monitor)) w->monitor = screen;
+    w->centre_x = w->monitor.x + w->monitor.width / 2;
+    w->centre_y = w->monitor.y + w->monitor.height / 2;
+}
+
+// A side of the frame's corner: centred, and inside the monitor when it fits.
+int32_t centred(int32_t centre, int32_t size, int32_t start, int32_t room) {
+    return std::max(start, std::min(centre - size / 2, start + room - size));
+}
+
+// The corner asked for is the frame's: a window manager puts the frame's corner
+// where a window of the default gravity asks to be.
+void place(dx_window* w, int32_t* x, int32_t* y) {
+    const x11_rect& area = w->monitor;
     if (w->popup) {
         *x = std::max(area.x, area.x + area.width - w->width - 16);
         *y = std::max(area.y, area.y + area.height - w->height - 48);
         return;
     }
-    int32_t cx = area.x + area.width / 2, cy = area.y + area.height / 2;
-    if (w->owner) {
-        XWindowAttributes a;
-        Window child;
-        int ox = 0, oy = 0;
-        if (XGetWindowAttributes(w->display, w->owner, &a) &&
-            XTranslateCoordinates(w->display, w->owner, RootWindow(w->display, w->screen), 0, 0, &ox, &oy, &child)) {
-            cx = ox + a.width / 2;
-            cy = oy + a.height / 2;
-        }
+    *x = centred(w->centre_x, w->width + w->extents[0] + w->extents[1], area.x, area.width);
+    *y = centred(w->centre_y, w->height + w->extents[2] + w->extents[3], area.y, area.height);
+}
+
+// A window manager that offers it tells the frame's extents before the window is
+// mapped, so that the frame is placed whole at once.
+void ask_frame_extents(dx_window* w) {
+    Display* d = w->display;
+    Window root = RootWindow(d, w->screen);
+    Atom request = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool offered = false;
+    if (XGetWindowProperty(d, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && format == 32; i++) offered = offered || atoms[i] == request;
+        XFree(data);
     }
-    *x = std::max(area.x, std::min(cx - w->width / 2, area.x + area.width - w->width));
-    *y = std::max(area.y, std::min(cy - w->height / 2, area.y + area.height - w->height));
+    if (!offered) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w->window;
+    e.xclient.message_type = request;
+    e.xclient.format = 32;
+    XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d);
+    Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    for (int i = 0; i < 50; i++) {
+        data = nullptr;
+        if (XGetWindowProperty(d, w->window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == Success &&
+            data) {
+            bool found = format == 32 && count == 4;
+            if (found)
+                for (int k = 0; k < 4; k++) w->extents[k] = int32_t(reinterpret_cast<const long*>(data)[k]);
+            XFree(data);
+            if (found) return;
+        }
+        usleep(4000);
+    }
+}
+
+// Once the window manager has framed and placed the window: a frame that stands
+// elsewhere than asked (a window manager that reads the place otherwise) is moved by
+// the difference.
+void correct_place(dx_window* w) {
+    x11_frame_place p;
+    if (w->popup || !x11_frame_of(w->display, w->window, &p)) return;
+    w->extents[0] = p.client.x - p.frame.x;
+    w->extents[2] = p.client.y - p.frame.y;
+    w->extents[1] = p.frame.width - p.client.width - w->extents[0];
+    w->extents[3] = p.frame.height - p.client.height - w->extents[2];
+    int32_t x, y;
+    place(w, &x, &y);
+    if (x == p.frame.x && y == p.frame.y) return;
+    w->asked_x += x - p.frame.x;
+    w->asked_y += y - p.frame.y;
+    XMoveWindow(w->display, w->window, w->asked_x, w->asked_y);
+    XSync(w->display, False);
 }
 
 void fix_size(dx_window* w) {
@@ -171,6 +251,8 @@ void fix_size(dx_window* w) {
     hints->min_height = hints->max_height = w->height;
     XSetWMNormalHints(w->display, w->window, hints);
     XFree(hints);
+    w->asked_x = x;
+    w->asked_y = y;
     XMoveResizeWindow(w->display, w->window, x, y, unsigned(w->width), unsigned(w->height));
 }
 
@@ -232,11 +314,12 @@ dx_window* create(dx_connection* c, const char* instance, const char* window_cla
     w->width = window_extent(width);
     w->height = window_extent(height);
     w->owner = popup ? 0 : viewable_owner(d);
+    choose_area(w);
 
     XSetWindowAttributes attributes;
     attributes.background_pixel = colour(w, dx_face)->pixel;
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            StructureNotifyMask | FocusChangeMask;
+                            StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
     attributes.override_redirect = popup ? True : False;
     w->window = XCreateWindow(d, RootWindow(d, w->screen), 0, 0, unsigned(w->width), unsigned(w->height), 0,
                               w->depth, InputOutput, w->visual, CWBackPixel | CWEventMask | CWOverrideRedirect,
@@ -268,6 +351,7 @@ dx_window* create(dx_connection* c, const char* instance, const char* window_cla
     w->wm_delete = XInternAtom(d, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(d, w->window, &w->wm_delete, 1);
     w->gc = XCreateGC(d, w->window, 0, nullptr);
+    if (!popup) ask_frame_extents(w);
     fix_size(w);
     make_back_buffer(w);
     if (!popup) open_input_context(w);
@@ -329,6 +413,7 @@ void dx_show(dx_window* w) {
     for (int i = 0; i < 200; ++i) {
         XWindowAttributes a;
         if (XGetWindowAttributes(d, w->window, &a) && a.map_state == IsViewable) {
+            correct_place(w);
             XSetInputFocus(d, w->window, RevertToParent, CurrentTime);
             break;
         }
@@ -363,7 +448,7 @@ void dx_resize(dx_window* w, int32_t width, int32_t height) {
 
 int32_t dx_width(const dx_window* w) { return w->width; }
 int32_t dx_height(const dx_window* w) { return w->height; }
-int32_t dx_screen_height(const dx_window* w) { return DisplayHeight(w->display, w->screen); }
+int32_t dx_room_height(const dx_window* w) { return w->monitor.height - w->extents[2] - w->extents[3]; }
 
 void dx_next_event(dx_window* w, dx_event* out, int32_t timeout_ms) {
     Display* d = w->display;

@@ -4,11 +4,13 @@
 // records that a closed connection would leave behind for the next one at its address.
 //
 // A dialog opens its window with dx_open (class "ZvDialog", instance by kind, the
-// title in UTF-8, centred on the program's window, else on the desktop), draws into a
+// title in UTF-8, its frame centred on the program's window's frame and standing on
+// that window's monitor, else centred on the desktop), draws into a
 // back buffer between dx_begin and dx_end, and runs its own loop on dx_next_event until
 // it has an answer. dx_close gives the focus back to the program's window when it had it.
-// Caller holds dialog_lock(). No X error handler is installed: the layer makes no
-// request that can fail on a window it does not own.
+// Caller holds dialog_lock(). No X error handler is installed: beyond its own windows
+// the layer only reads the program's window while it is shown and the window
+// manager's frames around it and around a dialog being shown.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -33,8 +35,9 @@ void dx_close(dx_window* w);
 void dx_resize(dx_window* w, int32_t width, int32_t height);
 int32_t dx_width(const dx_window* w);
 int32_t dx_height(const dx_window* w);
-// The screen's height in pixels, for boxes that grow with their text.
-int32_t dx_screen_height(const dx_window* w);
+// The most height the window may take for its frame to stand whole on its monitor
+// (the owner's, else the desktop), for boxes that grow with their text.
+int32_t dx_room_height(const dx_window* w);
 
 struct dx_event {
     enum kind_t : uint8_t { none, key, press, release, motion, expose, close } kind = none;

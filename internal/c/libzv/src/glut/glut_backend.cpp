@@ -1,12 +1,14 @@
 // freeglut behind the window-request seam. Its hide, move and show tell the X
-// layer first, so that a hidden window keeps its place.
+// layer first, so that a hidden window keeps its place and mode; the window's place
+// is read from its frame on the server.
 #include "glut/glut_backend.h"
 
 #include <GL/freeglut.h>
 
 #include <atomic>
 
-#include "glut/x11_window.h"
+#include "glut/x11_place.h"
+#include "glut/x11_title.h"
 
 namespace {
 
@@ -14,20 +16,22 @@ const glut_backend freeglut_backend{
     [](int32_t id) { glutSetCursor(id); },
     [](int32_t x, int32_t y) { glutWarpPointer(x, y); },
     [](int32_t id) -> int32_t { return glutGet(GLenum(id)); },
-    [] { glutIconifyWindow(); },
+    [] { x11_place_iconify(); },
     [](int32_t x, int32_t y) {
-        x11_window_moving(x, y);
+        x11_place_moving(x, y);
         glutPositionWindow(x, y);
     },
     [] {
-        x11_window_showing();
+        x11_place_showing();
         glutShowWindow();
     },
     [] {
-        x11_window_hiding();
+        x11_place_hiding();
         glutHideWindow();
     },
     [](const char* title) { glutSetWindowTitle(title); },
+    [](const char* shown) { x11_window_set_names(shown); },
+    x11_place_metrics,
 };
 
 std::atomic<const glut_backend*> current{&freeglut_backend};

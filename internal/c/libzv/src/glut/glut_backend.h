@@ -12,6 +12,11 @@ struct glut_backend {
     void (*show_window)();
     void (*hide_window)();
     void (*set_window_title)(const char* title);
+    // The title as UTF-8 for window managers that read it so (none: nothing to post).
+    void (*set_window_names)(const char* shown) = nullptr;
+    // The window's x, y, border width and header height (ids 100, 101, 506, 507) read
+    // in one go (none: each through get).
+    void (*get_place)(int32_t place[4]) = nullptr;
 };
 
 const glut_backend& glut_current_backend();

@@ -51,9 +51,17 @@ void glut_message_hide_window::execute() {
     glut_window_metrics_may_change();
 }
 
-glut_message_set_window_title::glut_message_set_window_title(const char* text) : title(strdup(text ? text : "")) {}
-glut_message_set_window_title::~glut_message_set_window_title() { free(title); }
-void glut_message_set_window_title::execute() { glut_current_backend().set_window_title(title); }
+glut_message_set_window_title::glut_message_set_window_title(const char* text, const char* shown_text)
+    : title(strdup(text ? text : "")), shown(shown_text ? strdup(shown_text) : nullptr) {}
+glut_message_set_window_title::~glut_message_set_window_title() {
+    free(title);
+    free(shown);
+}
+void glut_message_set_window_title::execute() {
+    const glut_backend& glut = glut_current_backend();
+    glut.set_window_title(title);
+    if (shown && glut.set_window_names) glut.set_window_names(shown);
+}
 
 // The process ends here, on the window thread, with the queue lock held.
 void glut_message_exit_program::execute() { libzv_process_exit(code); }

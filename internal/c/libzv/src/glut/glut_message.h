@@ -69,8 +69,9 @@ public:
 
 class glut_message_set_window_title : public glut_message {
 public:
-    char* title;
-    explicit glut_message_set_window_title(const char* text);
+    char* title;  // the program's bytes
+    char* shown;  // as UTF-8; null when there is none to post
+    explicit glut_message_set_window_title(const char* text, const char* shown_text = nullptr);
     ~glut_message_set_window_title() override;
     void execute() override;
 };

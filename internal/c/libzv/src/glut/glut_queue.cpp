@@ -73,10 +73,17 @@ void libzv_process_glut_queue() {
     if (metric_reads_due > 0) {
         metric_reads_due--;
         const glut_backend& glut = glut_current_backend();
-        cached_window_x = glut.get(GET_WINDOW_X);
-        cached_window_y = glut.get(GET_WINDOW_Y);
-        cached_border_width = glut.get(GET_BORDER_WIDTH);
-        cached_header_height = glut.get(GET_HEADER_HEIGHT);
+        if (glut.get_place) {
+            int32_t place[4];
+            glut.get_place(place);
+            cached_window_x = place[0], cached_window_y = place[1];
+            cached_border_width = place[2], cached_header_height = place[3];
+        } else {
+            cached_window_x = glut.get(GET_WINDOW_X);
+            cached_window_y = glut.get(GET_WINDOW_Y);
+            cached_border_width = glut.get(GET_BORDER_WIDTH);
+            cached_header_height = glut.get(GET_HEADER_HEIGHT);
+        }
     }
     while (!queue->empty()) {
         glut_message* message = queue->front();
@@ -100,8 +107,8 @@ bool libzv_glut_position_window(int32_t x, int32_t y) {
 }
 bool libzv_glut_show_window() { return libzv_queue_glut_message(new glut_message_show_window()); }
 bool libzv_glut_hide_window() { return libzv_queue_glut_message(new glut_message_hide_window()); }
-bool libzv_glut_set_window_title(const char* text) {
-    return libzv_queue_glut_message(new glut_message_set_window_title(text));
+bool libzv_glut_set_window_title(const char* text, const char* shown) {
+    return libzv_queue_glut_message(new glut_message_set_window_title(text, shown));
 }
 
 int32_t libzv_glut_get(int32_t id) {

@@ -28,7 +28,8 @@ bool libzv_glut_iconify_window();
 bool libzv_glut_position_window(int32_t x, int32_t y);
 bool libzv_glut_show_window();
 bool libzv_glut_hide_window();
-bool libzv_glut_set_window_title(const char* text);
+// The title's bytes, and the same title as UTF-8 when it is to be posted so too.
+bool libzv_glut_set_window_title(const char* text, const char* shown = nullptr);
 // Window x/y (100, 101), border width (506) and header height (507) come from the
 // cache of the last idle pass; other ids wait for the window thread. Never call it
 // for an uncached id on the window thread.

@@ -18,6 +18,8 @@
 #include "display/renderer.h"
 #include "glut/glut_backend.h"
 #include "glut/glut_queue.h"
+#include "glut/x11_place.h"
+#include "glut/x11_title.h"
 #include "glut/x11_window.h"
 #include "input/keyboard_glut.h"
 #include "input/mouse_ring.h"
@@ -34,12 +36,14 @@ std::atomic<completion*> glut_start_request{nullptr};
 std::mutex title_lock;
 // The title _TITLE gave before the window existed; none when it was never called.
 std::optional<std::string> pending_title;
+std::optional<std::string> pending_shown;
 
 void glut_ignore_message(const char*, va_list) {}
 
 // Native events first (close request, focus, Pause and Break), then the presenter.
 void window_idle() {
     x11_window_drain_events();
+    x11_place_idle();
     static bool closed = false;
     if (x11_window_destroyed() && !closed) {
         // Another client destroyed the window: freeglut forgets it and its loop ends.
@@ -121,13 +125,17 @@ void initialize_glut(int argc, char** argv) {
                   "buffering and a depth buffer; install Mesa's GL drivers (libgl1-mesa-dri) or use another display");
 
     std::string title;
+    std::optional<std::string> shown;
     {
         std::lock_guard<std::mutex> hold(title_lock);
         title = pending_title.value_or("Untitled");
+        shown = pending_shown;
     }
     glutCreateWindow(title.c_str());
     glut_set_window_thread();
     x11_window_attach();
+    x11_place_install_window_ops();
+    if (shown) x11_window_set_names(shown->c_str());
 
     GLenum glew = glewInit();
     if (glew != GLEW_OK) gui_alert(reinterpret_cast<const char*>(glewGetErrorString(glew)), "GLEW", "ok");
@@ -151,12 +159,16 @@ void initialize_glut(int argc, char** argv) {
 
 }  // namespace
 
-void glut_set_pending_title(const char* title) {
+void glut_set_pending_title(const char* title, const char* shown) {
     std::lock_guard<std::mutex> hold(title_lock);
     if (title)
         pending_title = title;
     else
         pending_title.reset();
+    if (title && shown)
+        pending_shown = shown;
+    else
+        pending_shown.reset();
 }
 
 void libzv_glut_presetup(int argc, char** argv) {

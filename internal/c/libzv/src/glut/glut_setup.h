@@ -16,5 +16,5 @@ void libzv_start_glut_thread();
 
 // The title of the window to be created (set by _TITLE before the window exists;
 // nullptr: no title was set, and the window is named "Untitled"). An empty title is
-// a title.
-void glut_set_pending_title(const char* title);
+// a title. shown is the same title as UTF-8, posted beside it.
+void glut_set_pending_title(const char* title, const char* shown = nullptr);

@@ -21,9 +21,9 @@
 #undef min
 #undef max
 
-#include "display/presenter.h"
 #include "glut/glut_queue.h"
 #include "glut/window_hooks.h"
+#include "glut/x11_place.h"
 #include "input/keyboard_glut.h"
 #include "window/file_drop.h"
 
@@ -54,28 +54,6 @@ Atom net_frame_extents = None;
 bool querying_focus = false;
 // Dead keys and the Compose key of typing in the window.
 x11_composer* composer = nullptr;
-
-// Where the window stands in full screen and when it leaves it. freeglut's full
-// screen without a window manager moves the window by the wrong amount, so its
-// place is checked after every change of geometry and set when it is wrong, a
-// couple of times at most (a window manager may have its own idea of it).
-struct place {
-    int x = 0, y = 0;
-};
-struct placement_state {
-    place windowed;        // the last place seen while windowed
-    bool in_full = false;  // full screen seen at the last check
-    bool leaving = false;  // back to the windowed place still to be checked
-    int corrections = 0;
-};
-placement_state placement;
-
-// A hidden window's place: its frame's outer corner.
-struct hiding_state {
-    bool hidden = false;
-    place corner;
-};
-hiding_state hiding;
 
 // Drag and drop: the atoms, and the drag over the window now.
 Atom XdndAware, XdndEnter, XdndPosition, XdndStatus, XdndLeave, XdndDrop, XdndFinished, XdndSelection,
@@ -142,7 +120,13 @@ Bool on_wire_event(Display* display, XEvent* event, xEvent* wire) {
     wire_converter next = type < LASTEvent ? next_converter[type] : nullptr;
     Bool keep = next ? next(display, event, wire) : True;
     unsigned long ours = window.load();
-    if (!keep || !ours || event->xany.window != ours) return keep;
+    if (!keep || !ours) return keep;
+    if (event->xany.window != ours) {
+        // The frame's moves: the window itself is not always told of them.
+        if (event->type == ConfigureNotify && x11_place_frame() && event->xconfigure.window == x11_place_frame())
+            pending.push_back(*event);
+        return keep;
+    }
     switch (event->type) {
     case ClientMessage:
         // freeglut would destroy the window; the request goes to the program instead.
@@ -261,6 +245,7 @@ void drop_data(const XSelectionEvent& e) {
 int on_x_error(Display* display, XErrorEvent* error) {
     if (destroyed.load() && error->resourceid == window.load()) return 0;
     if (querying_focus && error->error_code == BadWindow) return 0;
+    if (x11_place_error_expected(error)) return 0;
     return next_error_handler ? next_error_handler(display, error) : 0;
 }
 
@@ -370,91 +355,6 @@ void refresh_focus() {
     if (Window ours = window.load()) window_focus_changed(keys_reach(glut_display, ours));
 }
 
-bool position_of(Window ours, place* at) {
-    Window child;
-    return XTranslateCoordinates(glut_display, ours, DefaultRootWindow(glut_display), 0, 0, &at->x, &at->y, &child);
-}
-
-// A window manager that framed the window places it itself (its full screen included).
-bool framed(Window ours) {
-    Window root = None, parent = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(glut_display, ours, &root, &parent, &children, &count)) return true;
-    if (children) XFree(children);
-    return parent != root;
-}
-
-// The frame's outer corner: that of the top-level window holding ours (a window
-// manager's frame), or, unframed, ours less the frame extents that a window manager
-// may declare without a frame window of its own.
-bool outer_corner(Window ours, place* at) {
-    Window top = ours;
-    for (int depth = 0; depth < 16; depth++) {
-        Window root = None, parent = None;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(glut_display, top, &root, &parent, &children, &count)) return false;
-        if (children) XFree(children);
-        if (parent == root || parent == None) break;
-        top = parent;
-    }
-    if (top != ours) {
-        Window root;
-        unsigned int width, height, border, depth;
-        return XGetGeometry(glut_display, top, &root, &at->x, &at->y, &width, &height, &border, &depth);
-    }
-    if (!position_of(ours, at)) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(glut_display, ours, net_frame_extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
-        data) {
-        if (format == 32 && count == 4) {
-            const long* extents = reinterpret_cast<const long*>(data);  // left, right, top, bottom
-            at->x -= int(extents[0]);
-            at->y -= int(extents[2]);
-        }
-        XFree(data);
-    }
-    return true;
-}
-
-// Moves the window to the place unless it is there; true when it is there.
-bool put_at(Window ours, place target) {
-    place now;
-    if (!position_of(ours, &now)) return true;
-    if (now.x == target.x && now.y == target.y) return true;
-    if (placement.corrections >= 2 || framed(ours)) return true;
-    placement.corrections++;
-    XMoveWindow(glut_display, ours, target.x, target.y);
-    glut_window_metrics_may_change();
-    XFlush(glut_display);
-    return false;
-}
-
-// After a change of the window's geometry: full screen covers the desktop from its
-// corner, and leaving it gives back the place from before.
-void check_placement() {
-    Window ours = window.load();
-    if (!ours) return;
-    bool full = full_screen.load() > 0;
-    if (full != placement.in_full) {
-        placement.in_full = full;
-        placement.leaving = !full;
-        placement.corrections = 0;
-    }
-    if (full) {
-        put_at(ours, place{});
-    } else if (placement.leaving) {
-        placement.leaving = !put_at(ours, placement.windowed);
-    } else {
-        position_of(ours, &placement.windowed);
-    }
-}
-
 // Every queued event that is not a key event.
 void handle_event(const XEvent& event) {
     switch (event.type) {
@@ -479,7 +379,7 @@ void handle_event(const XEvent& event) {
         if (event.xfocus.detail != NotifyInferior) refresh_focus();
         break;
     case MapNotify:
-        glut_window_metrics_may_change();
+        x11_place_geometry_changed();
         refresh_focus();
         break;
     case EnterNotify:
@@ -488,15 +388,13 @@ void handle_event(const XEvent& event) {
         refresh_focus();
         break;
     case ConfigureNotify:
-        if (event.xconfigure.window != window.load()) break;
-        glut_window_metrics_may_change();
-        check_placement();
+        x11_place_geometry_changed();
         break;
     case ReparentNotify:
-        glut_window_metrics_may_change();
+        x11_place_reparented();
         break;
     case PropertyNotify:
-        if (event.xproperty.atom == net_frame_extents) glut_window_metrics_may_change();
+        if (event.xproperty.atom == net_frame_extents) x11_place_geometry_changed();
         break;
     default:
         break;
@@ -555,42 +453,11 @@ void x11_window_attach() {
     XChangeProperty(glut_display, ours, XdndAware, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&version), 1);
     refresh_focus();
-    position_of(ours, &placement.windowed);
+    x11_place_attach(glut_display, ours);
     if (!composer) composer = x11_composer_new();
 }
 
 unsigned long x11_window_id() { return window.load(); }
-
-void x11_window_hiding() {
-    Window ours = window.load();
-    if (!ours || hiding.hidden) return;
-    hiding.hidden = outer_corner(ours, &hiding.corner);
-}
-
-void x11_window_moving(int32_t x, int32_t y) {
-    if (hiding.hidden) hiding.corner = place{x, y};
-}
-
-void x11_window_showing() {
-    Window ours = window.load();
-    if (!ours || !hiding.hidden) return;
-    hiding.hidden = false;
-    // Withdrawn, the window stands on the root window. A window manager that is told
-    // the window has a place of its own puts the frame's corner where the window is
-    // when it is mapped; without one, the window itself stands there.
-    if (XSizeHints* hints = XAllocSizeHints()) {
-        long supplied = 0;
-        if (!XGetWMNormalHints(glut_display, ours, hints, &supplied)) hints->flags = 0;
-        hints->flags |= USPosition | PPosition;
-        hints->x = hiding.corner.x;
-        hints->y = hiding.corner.y;
-        XSetWMNormalHints(glut_display, ours, hints);
-        XFree(hints);
-    }
-    XMoveWindow(glut_display, ours, hiding.corner.x, hiding.corner.y);
-    glut_window_metrics_may_change();
-    XFlush(glut_display);
-}
 
 bool x11_window_destroyed() { return destroyed.load(); }
 

@@ -15,12 +15,21 @@ void put(const std::string& sequence) {
 }
 }  // namespace
 
-void console_terminal_set_title(const void* text, size_t length) {
+void console_terminal_set_title(const void* text, size_t length, const console_charset& charset) {
     if (!console_output_is_terminal()) return;
     std::string sequence = "\033]0;";
-    const auto* bytes = static_cast<const unsigned char*>(text);
-    for (size_t i = 0; i < length; i++)
-        if (bytes[i] >= 32 && bytes[i] != 127) sequence += char(bytes[i]);
+    std::string shown = console_shows_utf8() ? console_text_as_utf8(text, length, charset)
+                                             : std::string(static_cast<const char*>(text), length);
+    for (size_t i = 0; i < shown.size(); i++) {
+        auto c = static_cast<unsigned char>(shown[i]);
+        // C1 controls (U+0080 to U+009F) end the sequence at some terminals too.
+        if (console_shows_utf8() && c == 0xC2 && i + 1 < shown.size() &&
+            static_cast<unsigned char>(shown[i + 1]) < 0xA0) {
+            i++;
+            continue;
+        }
+        if (c >= 32 && c != 127) sequence += char(c);
+    }
     put(sequence + "\007");
 }
 

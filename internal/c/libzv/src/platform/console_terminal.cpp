@@ -353,7 +353,7 @@ void put_bytes(const uint8_t* p, size_t length) {
 
 // Code page bytes on a UTF-8 terminal: 128-255 as the UTF-8 of their characters,
 // one cell per byte.
-void show_code_page(const uint8_t* p, size_t length, const console_charset& charset) {
+std::string code_page_as_utf8(const uint8_t* p, size_t length, const console_charset& charset) {
     std::string shown;
     shown.reserve(length * 3);
     for (size_t i = 0; i < length; i++) {
@@ -362,6 +362,11 @@ void show_code_page(const uint8_t* p, size_t length, const console_charset& char
         if (p[i] >= 0x80 && !takes_a_cell(character)) character = '?';
         utf8_append(&shown, character);
     }
+    return shown;
+}
+
+void show_code_page(const uint8_t* p, size_t length, const console_charset& charset) {
+    std::string shown = code_page_as_utf8(p, length, charset);
     emit(shown.data(), shown.size());
     grid_put_run(p, length);
 }
@@ -482,6 +487,12 @@ void console_write(const void* bytes, size_t length) {
 }
 
 bool console_shows_utf8() { return out_utf8; }
+
+std::string console_text_as_utf8(const void* bytes, size_t length, const console_charset& charset) {
+    const auto* text = static_cast<const char*>(bytes);
+    if (utf8_valid(text, length)) return std::string(text, length);
+    return code_page_as_utf8(static_cast<const uint8_t*>(bytes), length, charset);
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <cstdio>
 
 // Start-up: standard input and output, the size of the output terminal (80 x 25
@@ -53,6 +54,10 @@ void console_write_text(const void* bytes, size_t length, const console_charset&
 // statement printed goes out now, in one write; to a pipe or a file it waits for
 // the next flush point.
 void console_write_line(const void* bytes, size_t length, const console_charset& charset);
+// The text as UTF-8 by the same rule, wherever it is to be shown (a terminal, a
+// window's title): valid UTF-8 unchanged, any other text with bytes 128-255 as their
+// characters ('?' for a code mapped to a control or to no character).
+std::string console_text_as_utf8(const void* bytes, size_t length, const console_charset& charset);
 // Whether the output is a terminal that shows UTF-8: the locale that LC_ALL, else
 // LC_CTYPE, else LANG names is UTF-8, or C, POSIX or none (such terminals are UTF-8
 // in practice). Read when the console is set up; the C locale is never changed.

@@ -175,6 +175,26 @@ bool x11_desktop_area(x11_rect* area) {
     return true;
 }
 
+x11_rect x11_choose_monitor(const std::vector<x11_monitor>& randr_monitors, const std::vector<x11_rect>& xinerama_heads,
+                            const x11_rect& screen, int32_t x, int32_t y) {
+    auto holds = [x, y](const x11_rect& a) { return x >= a.x && y >= a.y && x < a.x + a.width && y < a.y + a.height; };
+    for (const x11_monitor& m : randr_monitors)
+        if (holds(m.area)) return m.area;
+    for (const x11_rect& head : xinerama_heads)
+        if (holds(head)) return head;
+    return x11_choose_desktop(randr_monitors, randr_monitors.empty() ? xinerama_heads : std::vector<x11_rect>{}, screen);
+}
+
+bool x11_monitor_holding(int32_t x, int32_t y, x11_rect* area) {
+    std::lock_guard<std::mutex> hold(connection_lock);
+    if (!connection) return false;
+    Screen* screen = DefaultScreenOfDisplay(connection);
+    std::vector<x11_monitor> monitors = randr_monitors();
+    const x11_rect whole{0, 0, WidthOfScreen(screen), HeightOfScreen(screen)};
+    *area = x11_choose_monitor(monitors, xinerama_heads(), whole, x, y);
+    return true;
+}
+
 bool x11_desktop_size(int32_t* width, int32_t* height) {
     x11_rect area;
     if (!x11_desktop_area(&area)) return false;

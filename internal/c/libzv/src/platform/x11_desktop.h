@@ -49,6 +49,13 @@ struct x11_monitor {
 // the screen's origin, or the first; else the first Xinerama head; else the screen.
 x11_rect x11_choose_desktop(const std::vector<x11_monitor>& randr_monitors, const std::vector<x11_rect>& xinerama_heads,
                             const x11_rect& screen);
+// The monitor that holds the point among what the server reports (RandR's monitors,
+// then the Xinerama heads, which some servers report more fully); the desktop when
+// none holds it.
+x11_rect x11_choose_monitor(const std::vector<x11_monitor>& randr_monitors, const std::vector<x11_rect>& xinerama_heads,
+                            const x11_rect& screen, int32_t x, int32_t y);
+// The monitor that holds the point, asked of the server; false without a display.
+bool x11_monitor_holding(int32_t x, int32_t y, x11_rect* area);
 // The desktop in X screen coordinates, asked of the server at each call, so that it
 // follows the monitors as they change; false without a display.
 bool x11_desktop_area(x11_rect* area);

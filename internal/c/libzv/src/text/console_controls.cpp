@@ -8,6 +8,7 @@
 #include "platform/console_controls.h"
 #include "string/zvs.h"
 #include "text/console_input.h"
+#include "text/print.h"
 
 std::atomic<int32_t> console_active{1};
 
@@ -46,7 +47,7 @@ void sub__console(int32_t mode) {
 void sub__consoletitle(zvs* text) {
     if (new_error_is_set()) return;
     if (!libzv_program().console || !console_active.load()) return;
-    console_terminal_set_title(text->text, size_t(text->length > 0 ? text->length : 0));
+    console_terminal_set_title(text->text, size_t(text->length > 0 ? text->length : 0), program_text_charset());
     libzv_sleep_ms(40);
 }
 

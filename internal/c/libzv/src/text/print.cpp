@@ -171,6 +171,8 @@ bool control_character(uint32_t c, bool last, int32_t finish_line, bool* ended) 
 
 }  // namespace
 
+const console_charset& program_text_charset() { return cp437_console; }
+
 void print_core(zvs* text, int32_t finish_line) {
     img_struct* im = write_page();
     if (im->console) {

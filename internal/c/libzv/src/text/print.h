@@ -13,6 +13,12 @@
 
 #include "string/zvs.h"
 
+struct console_charset;
+
+// The program's text is code page 437 through the current table (_MAPUNICODE
+// applies): what the console shows of it, and how text becomes UTF-8 elsewhere.
+const console_charset& program_text_charset();
+
 // Draws one character at the write image's cursor; the cursor does not move.
 // Pixels outside the image are skipped (images smaller than one cell).
 void printchr(int32_t character);

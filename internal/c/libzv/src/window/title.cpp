@@ -2,10 +2,13 @@
 #include "window/title.h"
 
 #include <cstring>
+#include <string>
 
 #include "error/error.h"
 #include "glut/glut_queue.h"
 #include "glut/glut_setup.h"
+#include "platform/console_terminal.h"
+#include "text/print.h"
 #include "string/zvs.h"
 
 namespace {
@@ -20,8 +23,11 @@ void sub__title(zvs* text) {
     copy[text->length] = 0;
     delete[] window_title;
     window_title = copy;
-    glut_set_pending_title(window_title);
-    if (libzv_is_glut_up()) libzv_glut_set_window_title(window_title);
+    // Window managers that read the title as UTF-8 get it as the console shows text,
+    // through the character table in force now.
+    std::string shown = console_text_as_utf8(window_title, strlen(window_title), program_text_charset());
+    glut_set_pending_title(window_title, shown.c_str());
+    if (libzv_is_glut_up()) libzv_glut_set_window_title(window_title, shown.c_str());
 }
 
 zvs* func__title() {

@@ -1,0 +1,329 @@
+// The window's place and mode on the X server.
+#include "glut/x11_place.h"
+
+#include <GL/freeglut.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+#include <vector>
+
+#include "clock/clock.h"
+#include "display/presenter.h"
+#include "glut/glut_queue.h"
+#include "platform/x11_desktop.h"
+#include "platform/x11_frame.h"
+
+namespace {
+
+struct place {
+    int32_t x = 0, y = 0;
+    bool operator==(const place&) const = default;
+};
+
+Display* display = nullptr;
+Window ours = None;
+std::atomic<unsigned long> frame{0};
+// A window the place code selects events on, which may be destroyed meanwhile.
+std::atomic<unsigned long> selecting{0};
+Atom net_wm_state = None, net_wm_state_fullscreen = None, net_supported = None, net_supporting_wm_check = None;
+
+// Full screen as this layer made it, and the frame's corner from before.
+bool full = false;
+place windowed;
+// A hidden window: its frame's corner.
+bool hidden = false;
+place hidden_corner;
+// A corner the frame must reach once the window manager has placed the window: it is
+// checked once the window's geometry has been still for a moment (a window manager
+// leaving full screen may put back a place of its own after the window asked for
+// one), and corrected by a move or two at most (it may have its own idea of it). A
+// few seconds on, or after a move of the program's own, it is no longer pursued.
+struct target_state {
+    bool active = false;
+    place corner;
+    int moves = 0;
+    int64_t check_at = 0, until = 0;  // milliseconds
+};
+constexpr int64_t settle_ms = 120, pursue_ms = 3000;
+target_state target;
+
+bool frame_corner(place* at) {
+    x11_frame_place p;
+    if (!x11_frame_of(display, ours, &p)) return false;
+    *at = {p.frame.x, p.frame.y};
+    return true;
+}
+
+bool viewable() {
+    XWindowAttributes a;
+    return XGetWindowAttributes(display, ours, &a) && a.map_state == IsViewable;
+}
+
+std::vector<Atom> atom_list(Window window, Atom property) {
+    std::vector<Atom> atoms;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32) atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+        XFree(data);
+    }
+    return atoms;
+}
+
+Window window_property(Window window, Atom property) {
+    Window found = None;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32 && count == 1) found = *reinterpret_cast<Window*>(data);
+        XFree(data);
+    }
+    return found;
+}
+
+// A window manager runs that offers the full-screen state: the root names its check
+// window, which names itself, and lists the state among those it supports.
+bool manager_offers_full_screen() {
+    Window root = DefaultRootWindow(display);
+    Window check = window_property(root, net_supporting_wm_check);
+    if (check == None) return false;
+    selecting.store(check);
+    bool alive = window_property(check, net_supporting_wm_check) == check;
+    XSync(display, False);
+    selecting.store(0);
+    if (!alive) return false;
+    for (Atom a : atom_list(root, net_supported))
+        if (a == net_wm_state_fullscreen) return true;
+    return false;
+}
+
+// The state of a mapped window changes by asking the window manager; that of a
+// withdrawn one is written on the window, for the window manager to read at the map.
+void set_full_screen_state(bool on) {
+    if (hidden) {
+        std::vector<Atom> states = atom_list(ours, net_wm_state), kept;
+        for (Atom a : states)
+            if (a != net_wm_state_fullscreen) kept.push_back(a);
+        if (on) kept.push_back(net_wm_state_fullscreen);
+        XChangeProperty(display, ours, net_wm_state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(kept.data()), int(kept.size()));
+        return;
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = ours;
+    e.xclient.message_type = net_wm_state;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0;  // add, remove
+    e.xclient.data.l[1] = long(net_wm_state_fullscreen);
+    e.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+void aim_at(place corner) {
+    int64_t now = GetTicks();
+    target = {true, corner, 0, now + settle_ms, now + pursue_ms};
+    XMoveWindow(display, ours, corner.x, corner.y);
+}
+
+bool shown_full_screen() {
+    for (Atom a : atom_list(ours, net_wm_state))
+        if (a == net_wm_state_fullscreen) return true;
+    return false;
+}
+
+// Once the window manager has placed the window, its frame must stand at the target.
+void check_target() {
+    int64_t ticks = GetTicks();
+    if (!target.active || ticks < target.check_at) return;
+    if (ticks > target.until || full || hidden) {
+        target.active = false;
+        return;
+    }
+    target.check_at = ticks + settle_ms;
+    if (!viewable() || shown_full_screen()) return;
+    place now;
+    if (!frame_corner(&now)) return;
+    if (now == target.corner || target.moves >= 2) {
+        target.active = false;
+        return;
+    }
+    target.moves++;
+    XMoveWindow(display, ours, target.corner.x, target.corner.y);
+    glut_window_metrics_may_change();
+    XFlush(display);
+}
+
+void enter_full_screen() {
+    if (!display || full) return;
+    if (hidden) {
+        windowed = hidden_corner;
+    } else if (!frame_corner(&windowed)) {
+        windowed = {};
+    }
+    full = true;
+    target.active = false;
+    if (manager_offers_full_screen()) {
+        set_full_screen_state(true);
+    } else {
+        // The monitor that holds the window's centre, not the whole screen.
+        x11_frame_place p{};
+        x11_frame_of(display, ours, &p);
+        int screen = DefaultScreen(display);
+        x11_rect area{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+        x11_rect monitor;
+        if (x11_monitor_holding(p.client.x + p.client.width / 2, p.client.y + p.client.height / 2, &monitor))
+            area = monitor;
+        XMoveResizeWindow(display, ours, area.x, area.y, unsigned(area.width), unsigned(area.height));
+    }
+    glut_window_metrics_may_change();
+    XFlush(display);
+}
+
+void leave_full_screen() {
+    if (!display || !full) return;
+    full = false;
+    if (manager_offers_full_screen()) set_full_screen_state(false);
+    if (hidden)
+        hidden_corner = windowed;
+    else
+        aim_at(windowed);
+    glut_window_metrics_may_change();
+    XFlush(display);
+}
+
+void reshape_window(int32_t width, int32_t height) {
+    leave_full_screen();
+    glutReshapeWindow(width, height);
+    glut_window_metrics_may_change();
+}
+
+void full_screen_window() { enter_full_screen(); }
+
+constexpr presenter_window_ops place_ops{reshape_window, glutPostRedisplay, full_screen_window, glutSwapBuffers};
+
+// Frames come and go with window managers: the one that holds the window now is
+// watched for its moves, which the window itself is not always told of.
+void watch_frame() {
+    Window top = x11_top_level_of(display, ours);
+    unsigned long watched = top != None && top != ours ? top : 0;
+    if (watched == frame.load()) return;
+    if (watched) {
+        selecting.store(watched);
+        XSelectInput(display, Window(watched), StructureNotifyMask);
+        XSync(display, False);
+        selecting.store(0);
+    }
+    frame.store(watched);
+}
+
+}  // namespace
+
+void x11_place_attach(Display* d, Window window) {
+    display = d;
+    ours = window;
+    net_wm_state = XInternAtom(d, "_NET_WM_STATE", False);
+    net_wm_state_fullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    net_supported = XInternAtom(d, "_NET_SUPPORTED", False);
+    net_supporting_wm_check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    watch_frame();
+}
+
+void x11_place_metrics(int32_t metrics[4]) {
+    // A hidden window has no frame: its place is the one it will be shown at.
+    if (display && hidden && !full) {
+        metrics[0] = hidden_corner.x, metrics[1] = hidden_corner.y, metrics[2] = 0, metrics[3] = 0;
+        return;
+    }
+    x11_frame_place p;
+    if (!display || !x11_frame_of(display, ours, &p)) {
+        for (int i = 0; i < 4; i++) metrics[i] = glutGet(GLenum(i == 0 ? 100 : i == 1 ? 101 : i == 2 ? 506 : 507));
+        return;
+    }
+    metrics[0] = p.client.x, metrics[1] = p.client.y;
+    metrics[2] = p.client.x - p.frame.x, metrics[3] = p.client.y - p.frame.y;
+}
+
+unsigned long x11_place_frame() { return frame.load(); }
+
+bool x11_place_error_expected(const XErrorEvent* error) {
+    unsigned long window = selecting.load();
+    return window && error->resourceid == window;
+}
+
+void x11_place_geometry_changed() {
+    if (!display) return;
+    glut_window_metrics_may_change();
+    if (target.active) target.check_at = GetTicks() + settle_ms;
+}
+
+void x11_place_idle() {
+    if (display && target.active) check_target();
+}
+
+void x11_place_reparented() {
+    if (!display) return;
+    glut_window_metrics_may_change();
+    watch_frame();
+}
+
+void x11_place_hiding() {
+    if (!display || hidden) return;
+    place corner;
+    if (!full && !frame_corner(&corner)) return;
+    hidden = true;
+    target.active = false;
+    if (!full) hidden_corner = corner;
+}
+
+void x11_place_moving(int32_t x, int32_t y) {
+    if (hidden)
+        hidden_corner = {x, y};
+    else
+        target.active = false;  // the program's own place now
+}
+
+void x11_place_showing() {
+    if (!display || !hidden) return;
+    if (full) {
+        // Withdrawn, the window lost its full-screen state; it is mapped with it.
+        if (manager_offers_full_screen()) set_full_screen_state(true);
+        hidden = false;
+        XFlush(display);
+        return;
+    }
+    hidden = false;
+    // Withdrawn, the window stands on the root window. A window manager that is told
+    // the window has a place of its own puts the frame's corner where the window is
+    // when it is mapped; without one, the window itself stands there. One that places
+    // it anew is corrected once it is mapped.
+    if (XSizeHints* hints = XAllocSizeHints()) {
+        long supplied = 0;
+        if (!XGetWMNormalHints(display, ours, hints, &supplied)) hints->flags = 0;
+        hints->flags |= USPosition | PPosition;
+        hints->x = hidden_corner.x;
+        hints->y = hidden_corner.y;
+        XSetWMNormalHints(display, ours, hints);
+        XFree(hints);
+    }
+    aim_at(hidden_corner);
+    glut_window_metrics_may_change();
+    XFlush(display);
+}
+
+void x11_place_iconify() {
+    if (!display) return;
+    XIconifyWindow(display, ours, DefaultScreen(display));
+    XFlush(display);
+}
+
+void x11_place_install_window_ops() { presenter_set_window_ops(&place_ops); }
