@@ -10,15 +10,22 @@ FUZZ  ?= build-fuzz
 # FUZZ_PARALLEL at a time.
 FUZZ_SECONDS  ?= 180
 FUZZ_PARALLEL ?= 4
+# make stress: the stress test (tests/stress) for MINUTES minutes under ASan+UBSan and
+# under ThreadSanitizer at once, both driven by SEED (a new one when not given).
+MINUTES ?= 10
+ifeq ($(SEED),)
+SEED := $(shell date +%s)
+endif
 FUZZ_TARGETS  ?= $(patsubst tests/fuzz/fuzz_%.cpp,%,$(filter-out tests/fuzz/fuzz_support.cpp,$(wildcard tests/fuzz/fuzz_*.cpp)))
 # Unit-test modules whose threads ThreadSanitizer checks, and the tests it runs: all
 # of the slot lists' and the traps', the producer's race tests (its unlocked page-buffer
 # reads are annotated out in that build), the keyboard's threaded tests, and the tests
-# where dialogs, the printer page, WAIT and SHELL meet another thread.
+# where dialogs, the printer page, WAIT and SHELL meet another thread; hardware images
+# made by the program and the presenter at once; and the stress test.
 TSAN_MODULES ?= list traps display input dialog text file shell
-TSAN_TESTS   ?= ^(list[.]|traps[.]|display[.]ProducerRace[.]|input[.]KeyboardTest[.](KeyboardRace|HeldKeyStaysVisible)|dialog[.]GuiTest[.]InputBoxesFromTwoThreads|text[.]Lprint[.]HousekeepingPasses|text[.]ConsolePrint[.]HousekeepingFlushes|file[.](Ports[.]WaitSeesARetrace|Buffers[.]FlushesFromAnotherThreadKeepEveryByte)|shell[.]ShellTest[.](TheHousekeeping|ManyShells))
+TSAN_TESTS   ?= ^(list[.]|traps[.]|display[.](ProducerRace|HardwareImageRace)[.]|stress[.]|input[.]KeyboardTest[.](KeyboardRace|HeldKeyStaysVisible)|dialog[.]GuiTest[.]InputBoxesFromTwoThreads|text[.]Lprint[.]HousekeepingPasses|text[.]ConsolePrint[.]HousekeepingFlushes|file[.](Ports[.]WaitSeesARetrace|Buffers[.]FlushesFromAnotherThreadKeepEveryByte)|shell[.]ShellTest[.](TheHousekeeping|ManyShells))
 
-.PHONY: run test deps build build-asan build-tsan build-fuzz fuzz clean
+.PHONY: run test deps build build-asan build-tsan build-fuzz fuzz stress clean
 
 deps:
 	@scripts/install-deps
@@ -34,11 +41,11 @@ build: configure
 
 build-asan: deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WERROR=ON
-	cmake --build $(ASAN) -j $(JOBS) --target unit_tests
+	cmake --build $(ASAN) -j $(JOBS) --target unit_tests stress_tests
 
 build-tsan: deps
 	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_WERROR=ON
-	cmake --build $(TSAN) -j $(JOBS) $(foreach m,$(TSAN_MODULES),--target test_$(m))
+	cmake --build $(TSAN) -j $(JOBS) $(foreach m,$(TSAN_MODULES),--target test_$(m)) --target stress_tests
 
 # libFuzzer with ASan and UBSan: clang for the library and the targets.
 build-fuzz: deps
@@ -48,6 +55,13 @@ build-fuzz: deps
 
 fuzz: build-fuzz
 	tests/fuzz/run-fuzz $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
+
+stress: build-asan build-tsan
+	@tests/stress/run-stress $(ASAN) $$(($(MINUTES) * 60)) $(SEED) > $(ASAN)/stress.log 2>&1 & asan=$$!; \
+	sleep 2; tests/stress/run-stress $(TSAN) $$(($(MINUTES) * 60)) $(SEED) > $(TSAN)/stress.log 2>&1; tsan=$$?; \
+	wait $$asan; asan=$$?; \
+	echo "== ASan+UBSan"; cat $(ASAN)/stress.log; echo "== ThreadSanitizer"; cat $(TSAN)/stress.log; \
+	test $$asan -eq 0 -a $$tsan -eq 0
 
 # Only what the demo needs: the library, the program code and zvcube.
 run: configure

@@ -1,8 +1,12 @@
 // The presenter's display callback against a producer thread: frames are taken in
-// order, never torn, and the last frame made is the one finally shown.
+// order, never torn, and the last frame made is the one finally shown. Hardware
+// images made by the program thread while the presenter makes its own.
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "display/presenter_fixture.h"
+#include "image/image_statements.h"
 
 namespace {
 
@@ -40,6 +44,51 @@ TEST_F(PresenterRace, FramesArriveInOrderAndTheLastOneIsShown) {
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(out_of_order, 0);
     EXPECT_EQ(last, static_cast<uint32_t>(frames)) << "the last frame made was not shown";
+}
+
+}  // namespace
+
+namespace {
+
+// The program thread makes and frees hardware images (_COPYIMAGE 33, _FREEIMAGE)
+// while the presenter makes a new screen image for every frame: both sides' images
+// stay intact and apart, and the frees all run.
+using HardwareImageRace = PresenterTest;
+
+TEST_F(HardwareImageRace, ProgramAndPresenterMakeImagesTogether) {
+    constexpr int32_t frames = 400, copies = 400;
+    int32_t source = func__newimage(8, 8, 32, 3);
+    ASSERT_LT(source, -1);
+    window_size(16, 16);
+
+    std::atomic<bool> done{false};
+    std::vector<int32_t> bad;
+    std::thread program([&] {
+        for (int32_t n = 0; n < copies; n++) {
+            int32_t handle = func__copyimage(source, 33, 3);
+            const hardware_img_struct* hw = get_hardware_img(handle);
+            if (!hw || hw->w != 8 || hw->h != 8) bad.push_back(handle);
+            if (n % 2) sub__freeimage(handle, 1);
+        }
+        done.store(true, std::memory_order_release);
+    });
+    int64_t order = 1;
+    auto show = [&] {
+        produced(static_cast<int32_t>(order % 2), order, 16, 16);
+        order++;
+        GLUT_DISPLAY_REQUEST();
+        fake_gl::calls.clear();
+        fake_gl::drawn.clear();
+    };
+    for (int32_t n = 0; n < frames || !done.load(std::memory_order_acquire); n++) show();
+    program.join();
+    show();
+    EXPECT_TRUE(bad.empty()) << "copies without their own record: " << bad.size();
+    EXPECT_TRUE(alerts().empty()) << alerts().front();
+    // The presenter's screen image is its own: no program handle names it.
+    int32_t screen = software_screen_hardware_frame();
+    ASSERT_NE(hardware_img_at(screen), nullptr);
+    EXPECT_EQ(get_hardware_img(HARDWARE_IMG_HANDLE_OFFSET + screen), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The hardware command queue: free requests from _FREEIMAGE and the retirement of
-// commands the renderer has passed.
+// commands the renderer has passed; the window thread's own images.
 #include "display/display.h"
 #include "image/image_fixture.h"
+#include "image/image_properties.h"
 #include "image/image_statements.h"
 
 using HardwareQueue = ImageTest;
@@ -43,6 +44,32 @@ TEST_F(HardwareQueue, FreeImageQueuesOneFreeRequestAndInvalidatesTheHandle) {
     sub__freeimage(hw, 1);
     EXPECT_EQ(take_error(), 258);
     EXPECT_EQ(last_hardware_command_added.load(), cmd);
+}
+
+// The window thread's own images (the screen's frame) take list indices that the
+// program's freed images had: a stale handle of the program's meets error 258, never
+// the window thread's image.
+TEST_F(HardwareQueue, AStaleHandleNeverReachesTheWindowThreadsOwnImage) {
+    screen(12);
+    int32_t h = func__newimage(4, 4, 32, 1);
+    int32_t hw = func__copyimage(h, 33, 3);
+    int32_t index = get_hardware_img_index(hw);
+    sub__freeimage(hw, 1);
+    hardware_img_remove(index);  // the renderer's free, without its GL part
+    uint32_t pixels[6] = {};
+    ASSERT_EQ(new_hardware_img(3, 2, pixels, 0), index) << "the list hands the index out again";
+
+    EXPECT_EQ(get_hardware_img(hw), nullptr);
+    func__width(hw, 1);
+    EXPECT_EQ(take_error(), 258);
+    int32_t commands = last_hardware_command_added.load();
+    sub__freeimage(hw, 1);
+    EXPECT_EQ(take_error(), 258);
+    EXPECT_EQ(last_hardware_command_added.load(), commands) << "no free queued for the window thread's image";
+    const hardware_img_struct* own = hardware_img_at(index);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->valid, 1);
+    EXPECT_EQ(own->w, 3);
 }
 
 TEST_F(HardwareQueue, RetirementRemovesPassedCommandsAndTurnsFreeRequestsIntoFrees) {

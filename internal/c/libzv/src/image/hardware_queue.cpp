@@ -10,12 +10,15 @@
 
 namespace {
 
-// Hardware images: added by the program thread, removed by the window thread.
+// Hardware images: added by both threads (the program thread for _COPYIMAGE, the
+// window thread for the screen's frame and the letterbox), removed by the window
+// thread; the list's locks order the adds and removes.
 list* hardware_img_handles = nullptr;
 // Commands: added and removed by the program thread, read by the window thread.
 list* hardware_graphics_command_handles = nullptr;
-// Highest image index handed out (program thread): the range the test reset frees.
-int32_t highest_hardware_img = 0;
+// Highest image index handed out, by either thread: the range the test reset frees.
+// It only grows, by compare-exchange.
+std::atomic<int32_t> highest_hardware_img{0};
 
 std::atomic<hardware_img_uploader> uploader{nullptr};
 
@@ -37,13 +40,13 @@ void hardware_images_global_init() {
 
 void hardware_images_reset_for_tests() {
     if (hardware_img_handles) {
-        for (int32_t i = 1; i <= highest_hardware_img; i++)
+        for (int32_t i = 1, n = highest_hardware_img.load(); i <= n; i++)
             if (hardware_img_struct* hw = hardware_img_at(i)) free(hw->software_pixel_buffer);
         list_destroy(hardware_img_handles);
         list_destroy(hardware_graphics_command_handles);
         hardware_img_handles = hardware_graphics_command_handles = nullptr;
     }
-    highest_hardware_img = 0;
+    highest_hardware_img.store(0);
     hardware_images_global_init();
     first_hardware_command = last_hardware_command_added = 0;
     last_hardware_command_rendered = next_hardware_command_to_remove = 0;
@@ -54,7 +57,9 @@ hardware_img_struct* get_hardware_img(int32_t handle) {
     if (!hardware_img_handle_in_range(handle)) return nullptr;
     hardware_img_struct* hw = hardware_img_at(get_hardware_img_index(handle));
     if (!hw || !std::atomic_ref<int32_t>(hw->valid).load(std::memory_order_acquire)) return nullptr;
-    return hw;
+    // The window thread's own images share the index range: a stale handle of the
+    // program's must not reach them.
+    return hw->window_only ? nullptr : hw;
 }
 
 hardware_img_struct* hardware_img_at(int32_t index) {
@@ -78,13 +83,17 @@ int32_t new_hardware_img(int32_t width, int32_t height, void* pixels, int32_t fl
         if (flags & 2) free(buffer);
         return 0;
     }
-    if (index > highest_hardware_img) highest_hardware_img = index;
+    int32_t highest = highest_hardware_img.load(std::memory_order_relaxed);
+    while (index > highest && !highest_hardware_img.compare_exchange_weak(highest, index, std::memory_order_relaxed)) {
+    }
+    // The creating thread alone writes the record until valid is published.
     hardware_img_struct* hw = hardware_img_at(index);
     hw->w = width;
     hw->h = height;
     hw->software_pixel_buffer = buffer;
     hw->depthbuffer_mode = 1;
     hw->smooth_shrunk = hw->smooth_stretched = hw->texture_wrap = -1;
+    hw->window_only = flags & 1 ? 0 : 1;
     std::atomic_ref<int32_t>(hw->valid).store(1, std::memory_order_release);
     if (!(flags & 1))
         if (hardware_img_uploader upload = uploader.load(std::memory_order_acquire)) upload(index, static_cast<const uint32_t*>(pixels));

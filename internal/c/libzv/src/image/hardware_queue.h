@@ -12,8 +12,8 @@ void hardware_images_global_init();
 // Drops every record and command and starts again (tests).
 void hardware_images_reset_for_tests();
 
-// The record of a handle when it lies in the hardware range and names a valid image;
-// else null.
+// The record of a handle when it lies in the hardware range and names a valid image
+// of the program's (not one the window thread made for itself); else null.
 hardware_img_struct* get_hardware_img(int32_t handle);
 // The record at a list index, valid or not; null for a free index.
 hardware_img_struct* hardware_img_at(int32_t index);
@@ -21,7 +21,8 @@ hardware_img_struct* hardware_img_at(int32_t index);
 // flags 1: the record takes over the malloc'd pixels and the window thread uploads
 // them at first use; 1 + 2: they are copied first (the caller keeps its own);
 // 0: uploaded at once through the uploader (window thread only), the caller keeps
-// them. Returns the list index, 0 when memory runs out.
+// them, and the image is the window thread's own. Either thread may call it.
+// Returns the list index, 0 when memory runs out.
 int32_t new_hardware_img(int32_t width, int32_t height, void* pixels, int32_t flags);
 // Returns a record's index to the list after its GL side is released; frees the
 // software pixels the record still owns.
