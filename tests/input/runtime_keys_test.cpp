@@ -64,6 +64,21 @@ TEST_F(KeyboardTest, PauseParksTheProgramAndTheNextKeyOnlyResumesIt) {
     EXPECT_EQ(suspend_program.load(), 1);
 }
 
+// A dead key or the Compose key types nothing yet, but it is a key press all the same:
+// it resumes a paused program, as any other key does, and reaches no buffer.
+TEST_F(KeyboardTest, AKeyThatTypesNothingYetResumesAPause) {
+    keyhits();
+    tap(key::pause);
+    ASSERT_EQ(suspend_program.load(), 1);
+    keydown_typing_nothing();
+    EXPECT_EQ(suspend_program.load(), 0);
+    EXPECT_EQ(keyhits(), (std::vector<int32_t>{-key::pause}));
+    EXPECT_TRUE(bios_entries().empty());
+    keydown_typing_nothing();  // not paused: nothing at all
+    EXPECT_EQ(suspend_program.load(), 0);
+    EXPECT_TRUE(keyhits().empty());
+}
+
 TEST_F(KeyboardTest, PauseAndBreakArriveThroughTheCustomEvent) {
     EXPECT_EQ(orvo_custom_event(2, key::pause, 1, 0, 0, 0, 0, 0, 0, nullptr, nullptr), 0);
     EXPECT_EQ(suspend_program.load(), 1);

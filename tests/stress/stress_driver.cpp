@@ -226,7 +226,8 @@ bool fine_with_alt(KeySym sym) {
 
 void focus_program();
 
-void random_key() {
+// True when the key pauses the program (Ctrl+Num Lock): the next key must resume it.
+bool random_key() {
     focus_program();
     KeySym sym = plain_keys[between(0, int64_t(std::size(plain_keys)) - 1)];
     std::vector<KeySym> mods;
@@ -240,6 +241,7 @@ void random_key() {
     if (alt && (ctrl || !fine_with_alt(sym))) mods.clear();
     chord(mods, sym);
     events["key"]++;
+    return sym == XK_Num_Lock && ctrl && !mods.empty();
 }
 
 void type_text() {
@@ -563,10 +565,9 @@ int main(int argc, char** argv) {
         pump_events();
         int64_t n = between(0, 999);
         if (pause_pending) {
-            random_key();  // the key that ends the pause
-            pause_pending = false;
+            pause_pending = random_key();  // the key that ends the pause
         } else if (n < 300) {
-            random_key();
+            pause_pending = random_key();
         } else if (n < 320) {
             chord({XK_Alt_L}, XK_Return);
             events["Alt+Enter"]++;
@@ -597,8 +598,11 @@ int main(int argc, char** argv) {
     // The end: the leak check, then the close request.
     int threads_at_end = 0;
     if (failures.empty()) {
-        if (pause_pending) random_key();
         restore_if_due(true);
+        if (pause_pending) {
+            focus_program();
+            tap(XK_Shift_L);  // a key that only ends the pause
+        }
         XSync(dpy, False);
         threads_at_end = threads_of(program);
         if (FILE* f = fopen((out_folder + "/leak-check").c_str(), "w")) fclose(f);

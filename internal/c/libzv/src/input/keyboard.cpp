@@ -386,6 +386,11 @@ void keydown_unicode(int32_t cp) {
 
 void keyup_unicode(int32_t cp) { keyup(unicode_key_code(cp)); }
 
+void keydown_typing_nothing() {
+    keyboard_guard hold(keyboard_mutex());
+    if (suspend_program.load() & 1) suspend_program.fetch_and(uint8_t(~1));
+}
+
 void keyheld_unbind(int32_t binding) {
     keyboard_guard hold(keyboard_mutex());
     if (int32_t code = keyheld_bound_code(binding)) keyup(code);

@@ -19,6 +19,9 @@ void keyup_vk(int32_t code);
 // as their ASCII twins, else 0x40000000 + the code point.
 void keydown_unicode(int32_t code_point);
 void keyup_unicode(int32_t code_point);
+// A key went down that types nothing yet (a dead key, the Compose key): like any
+// press it ends a pause, and is taken by it.
+void keydown_typing_nothing();
 
 // Releases (through keyup) the held key recorded with the binding.
 void keyheld_unbind(int32_t binding);

@@ -55,6 +55,7 @@ bool typed_press(int32_t evdev_code, const typed_keys& typed) {
     int32_t slot = evdev_code & 0xFF;
     if (typed.composing) {
         pressed_as[slot] = swallowed;
+        keydown_typing_nothing();
         return true;
     }
     if (!ends_with_key) return false;
