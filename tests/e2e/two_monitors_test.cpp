@@ -25,18 +25,9 @@
 
 namespace {
 
-struct rect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const rect&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const rect& r) {
-    return out << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
-}
-
 struct found_window {
     unsigned long id = 0;
-    rect area;
+    screen_rect area;
 };
 
 // The first viewable top-level window of the class; id 0 when none shows within 10 s.
@@ -66,7 +57,7 @@ found_window wait_for_class(Display* d, const char* window_class) {
 }
 
 // Makes a monitor of RandR 1.5 the primary one, as a desktop's settings can.
-void set_primary_monitor(Display* d, const rect& r) {
+void set_primary_monitor(Display* d, const screen_rect& r) {
     XRRMonitorInfo m{};
     m.name = XInternAtom(d, "ZV-PRIMARY", False);
     m.primary = True;
@@ -111,8 +102,8 @@ TEST_F(TwoMonitors, TheDesktopIsThePrimaryMonitor) {
     const struct {
         const char* what;
         std::vector<std::string> screens;
-        rect primary;  // made RandR's primary monitor when it has a size
-        rect desktop;
+        screen_rect primary;  // made RandR's primary monitor when it has a size
+        screen_rect desktop;
         int middle_x, middle_y;  // the 640 x 400 window after _SCREENMOVE _MIDDLE
     } rows[] = {
         {"one monitor", {"1920x1080"}, {}, {0, 0, 1920, 1080}, 640, 340},
@@ -125,7 +116,7 @@ TEST_F(TwoMonitors, TheDesktopIsThePrimaryMonitor) {
     int n = 0;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        const rect& desk = r.desktop;
+        const screen_rect& desk = r.desktop;
         desktop_run run;
         setenv("DISPLAY", host_display.c_str(), 1);
         run.server = xephyr_start(r.screens);
@@ -144,7 +135,7 @@ TEST_F(TwoMonitors, TheDesktopIsThePrimaryMonitor) {
 
         found_window note = wait_for_class(run.display, "ZvNotify");
         ASSERT_NE(note.id, 0u) << "no notification";
-        const rect& a = note.area;
+        const screen_rect& a = note.area;
         EXPECT_TRUE(a.x >= desk.x && a.y >= desk.y && a.x + a.width <= desk.x + desk.width &&
                     a.y + a.height <= desk.y + desk.height && a.x + a.width > desk.x + desk.width - 64 &&
                     a.y + a.height > desk.y + desk.height - 64)
@@ -152,7 +143,7 @@ TEST_F(TwoMonitors, TheDesktopIsThePrimaryMonitor) {
 
         found_window box = wait_for_class(run.display, "ZvDialog");
         ASSERT_NE(box.id, 0u) << "no message box";
-        const rect& b = box.area;
+        const screen_rect& b = box.area;
         EXPECT_LE(std::abs(b.x + b.width / 2 - (desk.x + desk.width / 2)), 1) << "box " << b << " on " << desk;
         EXPECT_LE(std::abs(b.y + b.height / 2 - (desk.y + desk.height / 2)), 1) << "box " << b << " on " << desk;
         ASSERT_TRUE(x11_send_close(box.id));
@@ -177,37 +168,13 @@ TEST_F(TwoMonitors, TheDesktopIsThePrimaryMonitor) {
 // on its monitor: the owner's, else the desktop (the primary one).
 class MonitorsUnderManager : public TwoMonitors, public ::testing::WithParamInterface<window_manager> {};
 
-rect client_rect(unsigned long window) {
-    rect r;
-    int32_t width = 0, height = 0;
-    x11_window_position(window, &r.x, &r.y);
-    x11_window_size(window, &width, &height);
-    r.width = width, r.height = height;
-    return r;
-}
-
-rect frame_rect(unsigned long window) {
-    rect r;
-    x11_frame_area(window, &r.x, &r.y, &r.width, &r.height);
-    return r;
-}
-
-bool inside(const rect& a, const rect& area) {
+bool inside(const screen_rect& a, const screen_rect& area) {
     return a.x >= area.x && a.y >= area.y && a.x + a.width <= area.x + area.width &&
            a.y + a.height <= area.y + area.height;
 }
 
-bool soon(const std::function<bool()>& condition, int timeout_ms = 5000) {
-    int64_t deadline = monotonic_ms() + timeout_ms;
-    while (!condition()) {
-        if (monotonic_ms() > deadline) return false;
-        usleep(20000);
-    }
-    return true;
-}
-
 TEST_P(MonitorsUnderManager, FullScreenAndATallBoxStayOnTheirMonitor) {
-    const rect primary{0, 0, 1280, 600}, other{1280, 0, 1920, 1080};
+    const screen_rect primary{0, 0, 1280, 600}, other{1280, 0, 1920, 1080};
     desktop_run run;
     run.server = xephyr_start({"1280x600", "1920x1080"});
     ASSERT_FALSE(run.server.display.empty()) << "Xephyr did not start";
@@ -242,45 +209,45 @@ TEST_P(MonitorsUnderManager, FullScreenAndATallBoxStayOnTheirMonitor) {
     };
 
     command("move 2000 100");
-    EXPECT_TRUE(soon([&] { return frame_rect(window).x == 2000 && frame_rect(window).y == 100; }))
-        << frame_rect(window);
+    EXPECT_TRUE(eventually([&] { return x11_frame_rect(window).x == 2000 && x11_frame_rect(window).y == 100; }))
+        << x11_frame_rect(window);
     command("full");
-    EXPECT_TRUE(soon([&] { return client_rect(window) == other; })) << "full screen " << client_rect(window);
-    EXPECT_TRUE(soon([&] { return answer() == "2 1280 0 0 1"; })) << answer();
+    EXPECT_TRUE(eventually([&] { return x11_client_rect(window) == other; })) << "full screen " << x11_client_rect(window);
+    EXPECT_TRUE(eventually([&] { return answer() == "2 1280 0 0 1"; })) << answer();
     command("windowed");
-    EXPECT_TRUE(soon([&] {
-        rect f = frame_rect(window), c = client_rect(window);
+    EXPECT_TRUE(eventually([&] {
+        screen_rect f = x11_frame_rect(window), c = x11_client_rect(window);
         return f.x == 2000 && f.y == 100 && c.width == 640 && c.height == 400;
-    })) << "back from full screen: frame " << frame_rect(window) << ", client " << client_rect(window);
-    EXPECT_TRUE(soon([&] { return answer() == "3 2000 100 0 0"; })) << answer();
+    })) << "back from full screen: frame " << x11_frame_rect(window) << ", client " << x11_client_rect(window);
+    EXPECT_TRUE(eventually([&] { return answer() == "3 2000 100 0 0"; })) << answer();
 
     // Owned: centred on the owner's frame across, and whole on the owner's monitor,
     // which is taller than the primary one.
-    rect owner = frame_rect(window);
+    screen_rect owner = x11_frame_rect(window);
     command("message Owned 120");
     unsigned long box = find_box("Owned");
     ASSERT_NE(box, 0u) << "no owned box";
-    EXPECT_TRUE(soon([&] {
-        rect f = frame_rect(box);
+    EXPECT_TRUE(eventually([&] {
+        screen_rect f = x11_frame_rect(box);
         return inside(f, other) && f.height > primary.height &&
                std::abs(f.x + f.width / 2 - (owner.x + owner.width / 2)) <= 1;
-    })) << "owned box " << frame_rect(box) << " on " << other << ", owner " << owner;
+    })) << "owned box " << x11_frame_rect(box) << " on " << other << ", owner " << owner;
     ASSERT_TRUE(x11_send_close(box));
-    ASSERT_TRUE(soon([&] { return answer().rfind("4 ", 0) == 0; })) << answer();
+    ASSERT_TRUE(eventually([&] { return answer().rfind("4 ", 0) == 0; })) << answer();
 
     // Without an owner: on the desktop, the short primary monitor, centred and whole.
     command("hide");
-    EXPECT_TRUE(soon([&] { return answer().rfind("5 ", 0) == 0 && !x11_window_viewable(window); })) << answer();
+    EXPECT_TRUE(eventually([&] { return answer().rfind("5 ", 0) == 0 && !x11_window_viewable(window); })) << answer();
     command("message Tall 120");
     box = find_box("Tall");
     ASSERT_NE(box, 0u) << "no box without an owner";
-    EXPECT_TRUE(soon([&] {
-        rect f = frame_rect(box);
+    EXPECT_TRUE(eventually([&] {
+        screen_rect f = x11_frame_rect(box);
         return inside(f, primary) && std::abs(f.x + f.width / 2 - 640) <= 1 && std::abs(f.y + f.height / 2 - 300) <= 1;
-    })) << "box " << frame_rect(box) << " on " << primary;
+    })) << "box " << x11_frame_rect(box) << " on " << primary;
     ASSERT_TRUE(x11_send_close(box));
     command("show");
-    EXPECT_TRUE(soon([&] { return answer().rfind("7 ", 0) == 0; })) << answer();
+    EXPECT_TRUE(eventually([&] { return answer().rfind("7 ", 0) == 0; })) << answer();
     x11_send_close(window);
     EXPECT_EQ(child_wait(run.program, 5000), 0);
     window_manager_stop(&manager);

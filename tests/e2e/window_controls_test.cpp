@@ -23,32 +23,6 @@
 
 namespace {
 
-struct geometry {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const geometry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const geometry& g) {
-    return out << g.width << "x" << g.height << " at (" << g.x << ", " << g.y << ")";
-}
-
-geometry geometry_of(unsigned long window) {
-    geometry g;
-    x11_window_position(window, &g.x, &g.y);
-    x11_window_size(window, &g.width, &g.height);
-    return g;
-}
-
-// Polls until the condition holds or the time is up; the condition's last answer.
-bool eventually(const std::function<bool()>& condition, int timeout_ms = 5000) {
-    int64_t deadline = monotonic_ms() + timeout_ms;
-    for (;;) {
-        if (condition()) return true;
-        if (monotonic_ms() > deadline) return false;
-        usleep(20000);
-    }
-}
-
 class WindowControls : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,15 +68,15 @@ protected:
 TEST_F(WindowControls, FullScreenAfterAMoveCoversTheDesktopFromTheOrigin) {
     unsigned long window = start("move_full", "move_full");
     ASSERT_NE(window, 0u);
-    const geometry moved{200, 100, 640, 400}, desktop{0, 0, 1024, 768};
+    const screen_rect moved{200, 100, 640, 400}, desktop{0, 0, 1024, 768};
     ASSERT_TRUE(reached(1));
-    EXPECT_TRUE(eventually([&] { return geometry_of(window) == moved; })) << geometry_of(window);
+    EXPECT_TRUE(eventually([&] { return x11_client_rect(window) == moved; })) << x11_client_rect(window);
     go(1);
-    EXPECT_TRUE(eventually([&] { return geometry_of(window) == desktop; })) << geometry_of(window);
+    EXPECT_TRUE(eventually([&] { return x11_client_rect(window) == desktop; })) << x11_client_rect(window);
     ASSERT_TRUE(reached(2));
     // Leaving full screen gives back the place and size from before.
     go(2);
-    EXPECT_TRUE(eventually([&] { return geometry_of(window) == moved; })) << geometry_of(window);
+    EXPECT_TRUE(eventually([&] { return x11_client_rect(window) == moved; })) << x11_client_rect(window);
 }
 
 TEST_F(WindowControls, EmptyTitleOfAHiddenProgramStaysEmpty) {
@@ -158,9 +132,9 @@ TEST_F(WindowControls, ScreenXAndYFollowEveryMoveAndResize) {
         r.act();
         std::string expected = std::to_string(r.x) + " " + std::to_string(r.y);
         EXPECT_TRUE(eventually([&] {
-            geometry g = geometry_of(window);
+            screen_rect g = x11_client_rect(window);
             return g.x == r.x && g.y == r.y;
-        })) << geometry_of(window);
+        })) << x11_client_rect(window);
         EXPECT_TRUE(eventually([&] { return answer("place") == expected; })) << answer("place");
     }
 }

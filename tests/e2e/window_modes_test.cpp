@@ -24,37 +24,6 @@
 
 namespace {
 
-struct rect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const rect&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const rect& r) {
-    return out << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
-}
-
-rect client_of(unsigned long window) {
-    rect r;
-    x11_window_position(window, &r.x, &r.y);
-    x11_window_size(window, &r.width, &r.height);
-    return r;
-}
-
-rect frame_of(unsigned long window) {
-    rect r;
-    x11_frame_area(window, &r.x, &r.y, &r.width, &r.height);
-    return r;
-}
-
-bool eventually(const std::function<bool()>& condition, int timeout_ms = 5000) {
-    int64_t deadline = monotonic_ms() + timeout_ms;
-    for (;;) {
-        if (condition()) return true;
-        if (monotonic_ms() > deadline) return false;
-        usleep(20000);
-    }
-}
-
 std::string run_output(const std::vector<std::string>& args) {
     std::string command;
     for (const std::string& a : args) command += "'" + a + "' ";
@@ -151,7 +120,7 @@ struct mode_row {
     const char* what;
     std::function<void()> act;
     bool viewable;
-    rect client;
+    screen_rect client;
     int frame_x, frame_y;
     const char* answer;
 };
@@ -169,7 +138,7 @@ TEST_P(WindowModes, FullScreenHideShowIconifyAndRestoreKeepTheModeAndThePlace) {
         else
             xdotool({"windowmap", std::to_string(window)});
     };
-    const rect full{0, 0, 1024, 768}, windowed{-1, 0, 640, 400};
+    const screen_rect full{0, 0, 1024, 768}, windowed{-1, 0, 640, 400};
     const bool iconic_hides = managed();
     const mode_row rows[] = {
         {"_SCREENMOVE 220, 160", says("move 220 160"), true, windowed, 220, 160, "220 160 0 0"},
@@ -210,18 +179,18 @@ TEST_P(WindowModes, FullScreenHideShowIconifyAndRestoreKeepTheModeAndThePlace) {
             continue;
         }
         auto placed = [&] {
-            rect c = client_of(window), f = frame_of(window);
+            screen_rect c = x11_client_rect(window), f = x11_frame_rect(window);
             bool client_ok = c.width == r.client.width && c.height == r.client.height &&
                              (r.client.x < 0 || (c.x == r.client.x && c.y == r.client.y));
             bool frame_holds = f.x <= c.x && f.y <= c.y && f.x + f.width >= c.x + c.width &&
                                f.y + f.height >= c.y + c.height;
             return x11_window_viewable(window) && client_ok && frame_holds && f.x == r.frame_x && f.y == r.frame_y;
         };
-        EXPECT_TRUE(eventually(placed)) << "client " << client_of(window) << ", frame " << frame_of(window)
+        EXPECT_TRUE(eventually(placed)) << "client " << x11_client_rect(window) << ", frame " << x11_frame_rect(window)
                                         << (x11_window_viewable(window) ? "" : ", not shown");
         // Nothing moves it afterwards (a window manager done late, a correction too many).
         usleep(150000);
-        EXPECT_TRUE(placed()) << "client " << client_of(window) << ", frame " << frame_of(window);
+        EXPECT_TRUE(placed()) << "client " << x11_client_rect(window) << ", frame " << x11_frame_rect(window);
     }
 }
 
@@ -246,10 +215,10 @@ TEST_P(DialogPlace, TheBoxFrameIsCentredOnItsOwnersFrameOrOnTheDesktop) {
         SCOPED_TRACE(r.what);
         command(r.before);
         settled();
-        rect owner;
+        screen_rect owner;
         if (r.owner_x >= 0) {
             ASSERT_TRUE(eventually([&] {
-                owner = frame_of(window);
+                owner = x11_frame_rect(window);
                 return x11_window_viewable(window) && owner.x == r.owner_x && owner.y == r.owner_y;
             })) << "owner " << owner;
         } else {
@@ -263,10 +232,10 @@ TEST_P(DialogPlace, TheBoxFrameIsCentredOnItsOwnersFrameOrOnTheDesktop) {
         int cx = r.owner_x >= 0 ? owner.x + owner.width / 2 : 512;
         int cy = r.owner_x >= 0 ? owner.y + owner.height / 2 : 384;
         auto centred = [&] {
-            rect f = frame_of(box);
+            screen_rect f = x11_frame_rect(box);
             return std::abs(f.x + f.width / 2 - cx) <= 1 && std::abs(f.y + f.height / 2 - cy) <= 1;
         };
-        EXPECT_TRUE(eventually(centred, 3000)) << "box frame " << frame_of(box) << ", client " << client_of(box)
+        EXPECT_TRUE(eventually(centred, 3000)) << "box frame " << x11_frame_rect(box) << ", client " << x11_client_rect(box)
                                                << "; centre wanted (" << cx << ", " << cy << "), owner " << owner;
         ASSERT_TRUE(x11_send_close(box));
         ASSERT_TRUE(eventually([&] {

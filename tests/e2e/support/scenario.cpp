@@ -41,3 +41,12 @@ std::vector<std::string> wait_for_line(const std::string& path, const std::strin
     }
     return lines;
 }
+
+bool eventually(const std::function<bool()>& condition, int timeout_ms) {
+    int64_t deadline = monotonic_ms() + timeout_ms;
+    for (;;) {
+        if (condition()) return true;
+        if (monotonic_ms() > deadline) return false;
+        usleep(20000);
+    }
+}

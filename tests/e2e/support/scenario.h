@@ -2,6 +2,7 @@
 // and reading the lines the program writes to its output file.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,5 @@ std::vector<std::string> lines_of(const std::string& path);
 std::vector<std::string> wait_for_lines(const std::string& path, size_t count, int timeout_ms = 5000);
 // Waits until the file holds the line (or the time is up); returns the lines read.
 std::vector<std::string> wait_for_line(const std::string& path, const std::string& line, int timeout_ms = 8000);
+// Polls every 20 ms until the condition holds or the time is up; the condition's last answer.
+bool eventually(const std::function<bool()>& condition, int timeout_ms = 5000);

@@ -6,7 +6,10 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <ostream>
+
 #include "support/child.h"
+#include "support/x11_capture.h"
 
 std::vector<x11_window_info> x11_named_windows() {
     std::vector<x11_window_info> found;
@@ -231,4 +234,22 @@ bool x11_window_manager_running() {
     if (data) XFree(data);
     XCloseDisplay(display);
     return running;
+}
+
+std::ostream& operator<<(std::ostream& out, const screen_rect& r) {
+    return out << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
+}
+
+screen_rect x11_client_rect(unsigned long window) {
+    screen_rect r;
+    int32_t width = 0, height = 0;
+    if (!x11_window_position(window, &r.x, &r.y) || !x11_window_size(window, &width, &height)) return {};
+    r.width = width, r.height = height;
+    return r;
+}
+
+screen_rect x11_frame_rect(unsigned long window) {
+    screen_rect r;
+    if (!x11_frame_area(window, &r.x, &r.y, &r.width, &r.height)) return {};
+    return r;
 }

@@ -1,6 +1,7 @@
 // Looks at the windows of the test's X server.
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -43,3 +44,14 @@ bool x11_frame_position(unsigned long window, int* x, int* y);
 bool x11_window_viewable(unsigned long window);
 // Whether a window manager runs: the root window names its check window.
 bool x11_window_manager_running();
+
+// A rectangle on the root window, as the tests compare and show it (WxH+X+Y).
+struct screen_rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const screen_rect&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const screen_rect& r);
+// The window itself on the root window, and the outer rectangle of its frame (as
+// x11_frame_area); all zero when it does not exist.
+screen_rect x11_client_rect(unsigned long window);
+screen_rect x11_frame_rect(unsigned long window);
