@@ -28,23 +28,10 @@
 
 namespace {
 
-std::string run_output(const std::vector<std::string>& args) {
-    std::string command;
-    for (const std::string& a : args) command += "'" + a + "' ";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
-
 // The window's WM_CLASS as "instance.class". Asked of xprop: this process's own Xlib
 // calls stay on the dialog's thread while a dialog opens.
 std::string window_class_of(unsigned long window) {
-    std::string line = run_output({"xprop", "-id", std::to_string(window), "WM_CLASS"});
+    std::string line = output_of({"xprop", "-id", std::to_string(window), "WM_CLASS"});
     size_t a = line.find('"'), b = line.find('"', a + 1), c = line.find('"', b + 1), d = line.find('"', c + 1);
     if (d == std::string::npos) return "";
     return line.substr(a + 1, b - a - 1) + "." + line.substr(c + 1, d - c - 1);
@@ -57,7 +44,7 @@ unsigned long find_dialog(const char* window_class, const std::string& title) {
     // being destroyed (another popup going away), and a title may come before a class.
     int64_t deadline = monotonic_ms() + 10000;
     while (monotonic_ms() < deadline) {
-        std::string ids = run_output({"timeout", "5", "xdotool", "search", "--sync", "--name", "^" + title + "$"});
+        std::string ids = output_of({"timeout", "5", "xdotool", "search", "--sync", "--name", "^" + title + "$"});
         for (size_t at = 0; at < ids.size();) {
             size_t end = ids.find('\n', at);
             unsigned long id = std::stoul(ids.substr(at, end - at));
@@ -73,7 +60,7 @@ unsigned long find_dialog(const char* window_class, const std::string& title) {
 
 // Closes every dialog still open, so that a failed test does not wait for ever.
 void close_dialogs() {
-    std::string ids = run_output({"xdotool", "search", "--class", "ZvDialog"});
+    std::string ids = output_of({"xdotool", "search", "--class", "ZvDialog"});
     for (size_t at = 0; at < ids.size();) {
         size_t end = ids.find('\n', at);
         x11_send_close(std::stoul(ids.substr(at, end - at)));
@@ -97,7 +84,7 @@ struct asked {
 
 // The focus window; 0 for none or PointerRoot.
 unsigned long focused_window() {
-    std::string id = run_output({"sh", "-c", "xdotool getwindowfocus 2>/dev/null"});
+    std::string id = output_of({"sh", "-c", "xdotool getwindowfocus 2>/dev/null"});
     return id.empty() ? 0 : std::stoul(id);
 }
 
@@ -112,7 +99,7 @@ bool wait_for_focus(unsigned long window, int timeout_ms = 3000) {
 }
 
 size_t count_windows(const char* window_class) {
-    std::string ids = run_output({"xdotool", "search", "--onlyvisible", "--class", window_class});
+    std::string ids = output_of({"xdotool", "search", "--onlyvisible", "--class", window_class});
     if (ids.empty()) return 0;
     return 1 + size_t(std::count(ids.begin(), ids.end(), '\n'));
 }

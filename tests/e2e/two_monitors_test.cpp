@@ -187,12 +187,7 @@ TEST_P(MonitorsUnderManager, FullScreenAndATallBoxStayOnTheirMonitor) {
     ASSERT_NE(window, 0u);
     int commands = 0;
     auto command = [&](const std::string& text) {
-        std::string path = folder + "/command" + std::to_string(++commands), part = path + ".part";
-        if (FILE* f = fopen(part.c_str(), "w")) {
-            fprintf(f, "%s\n", text.c_str());
-            fclose(f);
-        }
-        ASSERT_EQ(rename(part.c_str(), path.c_str()), 0);
+        ASSERT_TRUE(send_step(folder, ++commands, text));
     };
     auto answer = [&] {
         auto lines = lines_of(folder + "/tall");

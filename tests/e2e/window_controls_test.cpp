@@ -160,12 +160,7 @@ protected:
     }
     // The program's next command, written whole.
     void command(const std::string& text) {
-        std::string path = folder + "/command" + std::to_string(++commands), part = path + ".part";
-        if (FILE* f = fopen(part.c_str(), "w")) {
-            fprintf(f, "%s\n", text.c_str());
-            fclose(f);
-        }
-        ASSERT_EQ(rename(part.c_str(), path.c_str()), 0);
+        ASSERT_TRUE(send_step(folder, ++commands, text));
     }
 
     running_window_manager manager;

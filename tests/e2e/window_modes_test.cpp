@@ -24,19 +24,6 @@
 
 namespace {
 
-std::string run_output(const std::vector<std::string>& args) {
-    std::string command;
-    for (const std::string& a : args) command += "'" + a + "' ";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
-
 std::string hex_of(const std::string& bytes) {
     std::string hex;
     char digits[3];
@@ -51,7 +38,7 @@ std::string hex_of(const std::string& bytes) {
 // locale); "none" when the window has no such property.
 std::string property_hex(unsigned long window, const char* property) {
     std::string line =
-        run_output({"xprop", "-id", std::to_string(window), "-f", property, "8x", property});
+        output_of({"xprop", "-id", std::to_string(window), "-f", property, "8x", property});
     if (line.find("0x") == std::string::npos) return "none";
     std::string bytes;
     for (size_t at = line.find("0x"); at != std::string::npos; at = line.find("0x", at + 2))
@@ -85,12 +72,7 @@ protected:
     }
     // The program's next command, written whole.
     void command(const std::string& text) {
-        std::string path = folder + "/command" + std::to_string(++commands), part = path + ".part";
-        if (FILE* f = fopen(part.c_str(), "w")) {
-            fprintf(f, "%s\n", text.c_str());
-            fclose(f);
-        }
-        ASSERT_EQ(rename(part.c_str(), path.c_str()), 0);
+        ASSERT_TRUE(send_step(folder, ++commands, text));
     }
     // "<commands run> _SCREENX _SCREENY _SCREENHIDE _FULLSCREEN".
     std::string answer() {
@@ -225,7 +207,7 @@ TEST_P(DialogPlace, TheBoxFrameIsCentredOnItsOwnersFrameOrOnTheDesktop) {
             ASSERT_TRUE(eventually([&] { return !x11_window_viewable(window); }));
         }
         command(std::string("message ") + r.box + " 3");
-        std::string found = run_output(
+        std::string found = output_of(
             {"timeout", "10", "xdotool", "search", "--sync", "--onlyvisible", "--name", std::string("^") + r.box + "$"});
         unsigned long box = found.empty() ? 0 : std::stoul(found);
         ASSERT_NE(box, 0u) << "no box";
@@ -239,7 +221,7 @@ TEST_P(DialogPlace, TheBoxFrameIsCentredOnItsOwnersFrameOrOnTheDesktop) {
                                                << "; centre wanted (" << cx << ", " << cy << "), owner " << owner;
         ASSERT_TRUE(x11_send_close(box));
         ASSERT_TRUE(eventually([&] {
-            return run_output({"xdotool", "search", "--onlyvisible", "--name", std::string("^") + r.box + "$"}).empty();
+            return output_of({"xdotool", "search", "--onlyvisible", "--name", std::string("^") + r.box + "$"}).empty();
         }));
     }
 }

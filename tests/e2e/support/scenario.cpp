@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "support/child.h"
@@ -49,4 +50,26 @@ bool eventually(const std::function<bool()>& condition, int timeout_ms) {
         if (monotonic_ms() > deadline) return false;
         usleep(20000);
     }
+}
+
+std::string output_of(const std::vector<std::string>& args) {
+    std::string command;
+    for (const std::string& a : args) command += "'" + a + "' ";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+bool send_step(const std::string& folder, int n, const std::string& text) {
+    std::string path = folder + "/command" + std::to_string(n), part = path + ".part";
+    FILE* f = fopen(part.c_str(), "w");
+    if (!f) return false;
+    fprintf(f, "%s\n", text.c_str());
+    fclose(f);
+    return rename(part.c_str(), path.c_str()) == 0;
 }

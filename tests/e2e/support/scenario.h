@@ -16,3 +16,8 @@ std::vector<std::string> wait_for_lines(const std::string& path, size_t count, i
 std::vector<std::string> wait_for_line(const std::string& path, const std::string& line, int timeout_ms = 8000);
 // Polls every 20 ms until the condition holds or the time is up; the condition's last answer.
 bool eventually(const std::function<bool()>& condition, int timeout_ms = 5000);
+// What a command prints, its last line end cut; each argument is quoted for the shell.
+std::string output_of(const std::vector<std::string>& args);
+// Hands the window-controls program its step number n: <folder>/command<n>, written
+// whole (a part file renamed) so that the program never reads half a line.
+bool send_step(const std::string& folder, int n, const std::string& text);
