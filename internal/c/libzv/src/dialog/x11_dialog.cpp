@@ -184,18 +184,9 @@ void ask_frame_extents(dx_window* w) {
     Window root = RootWindow(d, w->screen);
     Atom request = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
     Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
     bool offered = false;
-    if (XGetWindowProperty(d, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-            Success &&
-        data) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && format == 32; i++) offered = offered || atoms[i] == request;
-        XFree(data);
-    }
+    for (unsigned long atom : x11_property_items(d, root, supported, XA_ATOM, 4096))
+        offered = offered || atom == request;
     if (!offered) return;
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -206,15 +197,10 @@ void ask_frame_extents(dx_window* w) {
     XFlush(d);
     Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
     for (int i = 0; i < 50; i++) {
-        data = nullptr;
-        if (XGetWindowProperty(d, w->window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
-                               &data) == Success &&
-            data) {
-            bool found = format == 32 && count == 4;
-            if (found)
-                for (int k = 0; k < 4; k++) w->extents[k] = int32_t(reinterpret_cast<const long*>(data)[k]);
-            XFree(data);
-            if (found) return;
+        std::vector<unsigned long> found = x11_property_items(d, w->window, extents, XA_CARDINAL, 4);
+        if (found.size() == 4) {
+            for (int k = 0; k < 4; k++) w->extents[k] = int32_t(long(found[k]));
+            return;
         }
         usleep(4000);
     }

@@ -61,33 +61,13 @@ bool viewable() {
 }
 
 std::vector<Atom> atom_list(Window window, Atom property) {
-    std::vector<Atom> atoms;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (format == 32) atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
-        XFree(data);
-    }
-    return atoms;
+    std::vector<unsigned long> items = x11_property_items(display, window, property, XA_ATOM, 1024);
+    return {items.begin(), items.end()};
 }
 
 Window window_property(Window window, Atom property) {
-    Window found = None;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (format == 32 && count == 1) found = *reinterpret_cast<Window*>(data);
-        XFree(data);
-    }
-    return found;
+    std::vector<unsigned long> items = x11_property_items(display, window, property, XA_WINDOW, 1);
+    return items.size() == 1 ? items[0] : None;
 }
 
 // A window manager runs that offers the full-screen state: the root names its check

@@ -23,22 +23,10 @@ namespace {
 bool frame_extents(Display* display, Window window, long extents[4]) {
     Atom name = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
     if (name == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, window, name, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
-        data) {
-        if (format == 32 && count == 4) {
-            const long* values = reinterpret_cast<const long*>(data);
-            for (int i = 0; i < 4; i++) extents[i] = values[i];
-            found = true;
-        }
-        XFree(data);
-    }
-    return found;
+    std::vector<unsigned long> items = x11_property_items(display, window, name, XA_CARDINAL, 4);
+    if (items.size() != 4) return false;
+    for (int i = 0; i < 4; i++) extents[i] = long(items[i]);
+    return true;
 }
 
 }  // namespace
@@ -64,4 +52,23 @@ bool x11_frame_of(Display* display, Window window, x11_frame_place* place) {
     if (!XGetGeometry(display, top, &root, &tx, &ty, &width, &height, &border, &depth)) return false;
     place->frame = {tx, ty, int32_t(width + 2 * border), int32_t(height + 2 * border)};
     return true;
+}
+
+std::vector<unsigned long> x11_property_items(Display* display, Window window, Atom property, Atom type,
+                                              long max_items) {
+    std::vector<unsigned long> items;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, max_items, False, type, &actual, &format, &count, &after,
+                           &data) != Success)
+        return items;
+    // Xlib hands 32-bit items over as longs.
+    if (data && format == 32 && actual == type) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data) XFree(data);
+    return items;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <X11/Xlib.h>
 
+#include <vector>
+
 #include "platform/x11_desktop.h"
 
 // The frame's outer rectangle on the root window and the client window's inside it.
@@ -20,3 +22,8 @@ bool x11_frame_of(Display* display, Window window, x11_frame_place* place);
 // The top-level window that holds the window (a window manager's frame), or the
 // window itself when its parent is the root; None when it does not exist.
 Window x11_top_level_of(Display* display, Window window);
+
+// A window's property of 32-bit items (atoms, windows, cardinals) of the given type, at
+// most max_items of them; empty when it is missing or of another type or format.
+std::vector<unsigned long> x11_property_items(Display* display, Window window, Atom property, Atom type,
+                                              long max_items);
