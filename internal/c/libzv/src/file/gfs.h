@@ -105,6 +105,10 @@ int32_t gfs_eof_reached(int32_t index);
 // (the same results as gfs_read and gfs_write at position -1).
 int32_t gfs_read_sequential(int32_t index, uint8_t* buffer, int64_t count);
 int32_t gfs_write_behind(int32_t index, const uint8_t* buffer, int64_t count);
+// The same when the bytes can be held whole; 1, with nothing written, when they
+// cannot (no buffer, or they would meet another opener's lock): the caller then
+// writes them in its own pieces.
+int32_t gfs_write_behind_whole(int32_t index, const uint8_t* buffer, int64_t count);
 // The bytes held from the position on, without moving it: 0 with *count >= 1; -10 at
 // the end of the file (nothing changes); another code as a read of one byte gives it;
 // 1 for a record without a buffer (read it with gfs_read).

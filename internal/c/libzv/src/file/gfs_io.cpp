@@ -230,6 +230,14 @@ int32_t gfs_write_behind(int32_t index, const uint8_t* buffer, int64_t count) {
     return held > 0 ? gfs_write(index, -1, buffer, count) : held;
 }
 
+int32_t gfs_write_behind_whole(int32_t index, const uint8_t* buffer, int64_t count) {
+    gfs_file_struct* f = gfs_record(index);
+    if (!f || !f->buffer || !f->can_write || count < 0) return 1;
+    int32_t held = gfs_buffer_append(f->buffer, f->position, buffer, count);
+    if (held == gfs_ok) f->position += count;
+    return held;
+}
+
 int32_t gfs_sync(int32_t index) {
     gfs_file_struct* f = gfs_record(index);
     if (!f || !f->buffer) return gfs_ok;
