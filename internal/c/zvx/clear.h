@@ -21,7 +21,8 @@ void clear_array(array_descriptor<N>* a, int64_t element_size) {
     if (!(a->flags & ARRAY_ALLOCATED)) array_set_unallocated(a);
 }
 
-// The rest of CLEAR: RESTORE (the program's DATA position to 0), every file closed,
+// The rest of CLEAR (written bytes that did not all reach their file raise that
+// error first, and nothing is reset): RESTORE (the program's DATA position to 0), every file closed,
 // every software image freed but the screen pages and the console image, the GOSUB
 // stack emptied, no ON ERROR target, error_handler_history "", error_handling 0.
 // Temporary strings go at the end of the statement, as after every statement.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "error/error.h"
+#include "file/file_numbers.h"
 #include "image/image_statements.h"
 #include "lifecycle/end.h"
 #include "memory/cmem.h"
@@ -28,6 +29,9 @@ void clear_array_data(void* data, uint32_t* flags, int64_t bytes, mem_lock** loc
 }
 
 void clear_reset_runtime(int32_t* data_offset) {
+    // Every file number first: bytes that did not reach their file are this
+    // statement's error, raised while the program's ON ERROR target still stands.
+    if (int32_t failed = file_settle_all()) return error(failed);
     *data_offset = 0;
     close_all_files();
     freeallimages();

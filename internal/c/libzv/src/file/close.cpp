@@ -10,6 +10,11 @@ void file_close_all() {
     gfs_close_all_files();
 }
 
+int32_t file_settle_all() {
+    int32_t failed = gfs_settle_all_numbers();
+    return failed ? gfs_error_number(failed, gfs_errors::transfer) : 0;
+}
+
 void sub_close(int32_t n, int32_t passed) {
     if (new_error_is_set()) return;
     if (!passed) {

@@ -21,6 +21,10 @@ int32_t func_freefile();
 // CLOSE without arguments, without the pending-error test: END, CLEAR, CHAIN and the
 // shutdown, which may run while an error is pending.
 void file_close_all();
+// What END, SYSTEM, RUN, CHAIN and CLEAR do first, as statements on every file
+// number: every byte written behind into its file. 0, or the BASIC error of the
+// first number whose bytes did not all reach its file (the statement raises it).
+int32_t file_settle_all();
 
 // gfs_open's access, lock and creation for an OPEN's mode, ACCESS and LOCK clauses.
 struct gfs_open_arguments {

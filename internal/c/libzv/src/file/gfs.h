@@ -87,9 +87,15 @@ int32_t gfs_free(int32_t index);
 int32_t gfs_new();
 int32_t gfs_validhandle(int32_t index);
 gfs_file_struct* gfs_get_file_struct(int32_t index);  // no check; the address never moves
-// Closes every record bound to a file number, in ascending number order; a failed
-// write behind is logged.
+// Closes every record bound to a file number, in ascending number order. No
+// statement is left to raise a failed write behind: each is told on standard error
+// (one line naming the file and the bytes that did not reach it) and logged.
 void gfs_close_all_files();
+// The statements that end the program or move on from it (END, SYSTEM, RUN, CHAIN,
+// CLEAR) act on every file number first: every byte written behind into its file,
+// then the first failure of a number, in ascending order, is answered (and told);
+// the others stay with their numbers. 0 when none failed.
+int32_t gfs_settle_all_numbers();
 // The same, answering the first failed write behind (CLOSE without arguments).
 int32_t gfs_close_all_numbers();
 

@@ -9,7 +9,11 @@
 // - bytes written reach the file before anything in this process could look at that
 //   file again, and otherwise within one housekeeping pass (any thread may flush);
 // - a write to a file drops every read-ahead of that file;
-// - a flush that fails is kept for the next statement on its record, or its CLOSE.
+// - a flush that fails is kept for the next statement on its record, or its CLOSE;
+//   the record's position goes back to where its bytes stop in the file, and no later
+//   byte of the file lands past that point (after a hole) until the failure is told;
+// - blocks reach their files in the order they were started;
+// - an end that is no statement tells each failure not yet told on standard error.
 // The program thread owns the records; the housekeeping thread and the ending
 // signals only flush, under the buffers' lock.
 #pragma once
@@ -32,6 +36,12 @@ struct gfs_buffer {
     std::atomic<int64_t> behind_length{0};
     int64_t behind_room = 0;  // bytes from behind_start before another opener's lock
     std::atomic<int32_t> pending{0};
+    // A failed flush not yet told: the bytes that did not reach the file, and where
+    // the record's bytes in the file stop (its position once the failure is told).
+    std::atomic<int64_t> lost{0};
+    std::atomic<int64_t> stopped_at{0};
+    int64_t* owner_position = nullptr;  // the record's position (program thread)
+    uint64_t started = 0;               // order of the held block's first byte (under the lock)
 };
 
 constexpr int64_t gfs_buffer_size = 64 * 1024;
@@ -43,8 +53,13 @@ gfs_buffer* gfs_buffer_attach(int fd, uint64_t dev, uint64_t ino);
 // the failed flush or of one kept from before.
 int32_t gfs_buffer_detach(gfs_buffer* b);
 
-// The code of a flush that failed since the last statement on this record (taken).
+// The code of a flush that failed since the last statement on this record (taken);
+// the record's position then goes back to where its bytes in the file stop.
 int32_t gfs_buffer_take_pending(gfs_buffer* b);
+// Before bytes go to b's file at position (after settling): another record's failure
+// not yet told left the file shorter than the bytes written before these, so they
+// would land after a hole. Its code (left with its owner) then refuses them; else 0.
+int32_t gfs_buffer_hole(gfs_buffer* b, int64_t position);
 // Before the system is asked anything about b's file: every byte written to it
 // through any record is in the file.
 void gfs_buffer_settle(gfs_buffer* b);
@@ -78,9 +93,13 @@ int32_t gfs_buffer_fill(gfs_buffer* b, int64_t position, int64_t* count, int64_t
 // failed flush of what was held before.
 int32_t gfs_buffer_append(gfs_buffer* b, int64_t position, const uint8_t* bytes, int64_t count);
 
-// The same at the end of the process and from an ending signal: never waits long for
-// the lock, and logs what fails.
+// The same at the end of the process: never waits long for the lock; then every
+// failure not yet told goes to standard error (and the log).
 void gfs_flush_at_exit();
+// An end that is no statement: one line on standard error per record whose written
+// bytes did not all reach its file, naming the file and the bytes missing; then the
+// failure counts as told. Safe in a signal handler when log is false.
+void gfs_buffers_tell_untold(bool log);
 // Every block given up without a flush (tests: the records were forgotten).
 void gfs_buffers_reset_for_tests();
 // Ending signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) left at their default flush the

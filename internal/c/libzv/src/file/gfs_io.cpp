@@ -52,6 +52,7 @@ int32_t disk_write(gfs_file_struct* f, const uint8_t* buffer, int64_t count) {
     if (f->buffer) {
         gfs_buffer_settle(f->buffer);
         if (int32_t code = gfs_buffer_take_pending(f->buffer)) return code;
+        if (int32_t code = gfs_buffer_hole(f->buffer, f->position)) return code;
         gfs_buffer_written(f->buffer);
     }
     if (int32_t locked = gfs_os_lock_check(f->os_handle, f->position, count)) return locked;

@@ -67,6 +67,7 @@ int32_t gfs_open(zvs* name, int32_t access, int32_t lock, int32_t creation) {
             gfs_release_taken(index);
             return gfs_io_error;
         }
+        f->buffer->owner_position = &f->position;  // a told failure moves it back
     }
     f->os_handle = os.fd;
     f->can_read = os.can_read;

@@ -9,7 +9,6 @@
 #include "file/gfs_buffer.h"
 #include "file/gfs_internal.h"
 #include "file/gfs_os.h"
-#include "log/log.h"
 
 namespace {
 
@@ -126,9 +125,21 @@ int32_t gfs_close_all_numbers() {
     return first;
 }
 
+int32_t gfs_settle_all_numbers() {
+    gfs_flush_all();
+    for (const auto& [n, index] : fileno_map) {
+        gfs_file_struct* f = records[index].get();
+        if (f->buffer)
+            if (int32_t code = gfs_buffer_take_pending(f->buffer)) return code;
+    }
+    return gfs_ok;
+}
+
 void gfs_close_all_files() {
-    if (int32_t failed = gfs_close_all_numbers())
-        libzv_log_error(LOGSCOPE_LIBZV, "Buffered bytes did not reach their file at the close (code %d).", failed);
+    // No statement is left to raise a failure: each goes to standard error.
+    gfs_flush_all();
+    gfs_buffers_tell_untold(true);
+    gfs_close_all_numbers();
 }
 
 int32_t gfs_fileno_valid(int32_t n) {

@@ -12,6 +12,7 @@
 #include "clock/clock.h"
 #include "command/command.h"
 #include "error/error.h"
+#include "file/file_numbers.h"
 #include "file/gfs.h"
 #include "file/gfs_os.h"
 #include "lifecycle/run.h"
@@ -167,6 +168,8 @@ void sub_chain(zvs* target) {
     if (new_error_is_set()) return;
     std::string text(reinterpret_cast<const char*>(target->text), size_t(target->length > 0 ? target->length : 0));
     if (text.empty()) return error(ERR_FILE_NOT_FOUND);
+    // Every file number first: bytes that did not reach their file stop the hand-over.
+    if (int32_t failed = file_settle_all()) return error(failed);
 
     chain_names names = chain_derive_names(text);
     std::string cwd = current_folder();

@@ -12,7 +12,8 @@
 
 struct zvs;
 
-// CHAIN target.
+// CHAIN target. Written bytes that did not all reach their file raise that error
+// first, and nothing is handed over.
 void sub_chain(zvs* target);
 // Records 4 to 9 of the state file (the screen) at file number f's position.
 void chain_savescreenstate(int32_t file_number);

@@ -11,6 +11,7 @@
 #include "core/runtime_flags.h"
 #include "core/statement_flags.h"
 #include "error/error.h"
+#include "file/file_numbers.h"
 #include "file/gfs.h"
 
 namespace {
@@ -32,6 +33,7 @@ uint8_t stop_program_state() { return stop_program.load(); }
 
 void sub_end() {
     if (sub_gl_called.load()) error(ERR_END_INSIDE_SUB_GL);  // fatal
+    if (int32_t failed = file_settle_all()) return error(failed);
     dont_call_sub_gl.store(1);
     close_all_files();
     exit_blocked.store(0);  // close requests end the program again
@@ -43,6 +45,13 @@ void sub_end() {
         waited = end_wait_on_console(STDIN_FILENO);
     }
     if (!waited) end();  // the shutdown has started
+    close_program.store(1);
+    end();
+}
+
+void sub_system() {
+    if (sub_gl_called.load()) error(ERR_END_INSIDE_SUB_GL);  // fatal
+    if (int32_t failed = file_settle_all()) return error(failed);
     close_program.store(1);
     end();
 }

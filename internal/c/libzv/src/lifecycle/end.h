@@ -18,8 +18,12 @@ uint8_t stop_program_state();
 // END, also reached when the main module runs off its end: files closed, close
 // requests end the program again, then "Press any key to continue" and a key
 // (in the window, or on the terminal of a hidden console program), then the
-// shutdown. Inside the _GL SUB: fatal error 271.
-[[noreturn]] void sub_end();
+// shutdown. Inside the _GL SUB: fatal error 271. END is a statement on every file
+// number: when written bytes do not all reach their file, it raises that error and
+// returns instead (the files stay open), so that the boundary shows it.
+void sub_end();
+// SYSTEM and STOP: the same without the wait; the program ends at once.
+void sub_system();
 
 // The two waits of END, without the shutdown that follows them.
 // In the window: the prompt on the last row of the display page, keys pressed

@@ -7,6 +7,7 @@
 #include "core/runtime_flags.h"
 #include "core/traps.h"
 #include "error/error.h"
+#include "file/file_numbers.h"
 #include "file/gfs.h"
 #include "image/image_table.h"
 #include "lifecycle/end.h"
@@ -27,6 +28,7 @@ std::atomic<const run_init_calls*> init_calls{&no_calls};
 void run_set_init_calls(const run_init_calls* calls) { init_calls.store(calls ? calls : &no_calls); }
 
 void sub_run_init() {
+    if (int32_t failed = file_settle_all()) return error(failed);
     onkey_reset_handlers();
     const run_init_calls& calls = *init_calls.load();
     zvg_screen(0, 0, 0, 0, 0, 1 | 4 | 8);
@@ -54,6 +56,7 @@ void run_hand_over(std::string_view folder, std::string_view command_line) {
 
 void sub_run(zvs* file) {
     if (new_error_is_set()) return;
+    if (int32_t failed = file_settle_all()) return error(failed);
     std::string command(reinterpret_cast<const char*>(file->text), size_t(file->length));
     // The name goes to the system as a C string: a zero byte in it names no file.
     // Only the program path gets its separators turned; arguments pass as written.

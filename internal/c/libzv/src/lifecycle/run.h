@@ -9,10 +9,13 @@ struct zvs;
 // and before it jumps back to the program's start: ON KEY handlers forgotten (ON
 // TIMER and ON STRIG traps stay), SCREEN 0 with active and visual page 0, WIDTH 80,
 // 25, VIEW PRINT of the whole page, the mode's palette, COLOR 7, 0, the RND seeds
-// and _KEYCLEAR.
+// and _KEYCLEAR. Written bytes that did not all reach their file raise that error
+// first, and nothing is reset.
 void sub_run_init();
 // RUN "file [arguments]": starts the program (error 53 when it cannot be started,
 // and the program goes on), then ends this one through the shutdown with code 0.
+// Written bytes that did not all reach their file raise that error first, and
+// nothing starts.
 void sub_run(zvs* file);
 
 // Starts another program that takes over from this one (RUN, CHAIN), inside a system
