@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -199,12 +200,18 @@ void write_sequence(const char* sequence) {
     fputs(sequence, out());
 }
 
-void flush_from_signal();
+void flush_from_signal(bool in_signal);
 
 // The process ends: what the program printed goes out, then the terminal's mode. A
 // thread that never leaves the lock (stuck on a full pipe) does not hold up the exit.
 void exit_restore() {
-    flush_from_signal();
+    flush_from_signal(false);
+    console_terminal_restore();
+}
+
+// The same from an ending signal's handler, which may not use stdio.
+void signal_restore() {
+    flush_from_signal(true);
     console_terminal_restore();
 }
 
@@ -216,7 +223,7 @@ void guard_ending_signals() {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        libzv_register_signal_flush(exit_restore);
+        libzv_register_signal_flush(signal_restore);
     }
     libzv_guard_ending_signals();
 }
@@ -441,10 +448,24 @@ void flush_locked() {
     output_pending.store(false, std::memory_order_relaxed);
 }
 
+// All of it with write(2), retried on EINTR, given up on anything else.
+void write_all(int fd, const char* bytes, size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        length -= size_t(n);
+    }
+}
+
 // From a signal handler or the exit, on any thread: waits a while for a thread that
 // is writing (never for one stuck on a full pipe), shows a held character as its code
-// page bytes without the grid, and sends the stream's text.
-void flush_from_signal() {
+// page bytes without the grid, and sends the stream's text. In a signal handler
+// stdio is out of reach (the interrupted thread, or one stuck in a write, may hold the
+// stream's own lock): the stream's buffered bytes go out with write(2), and the
+// process ends right after.
+void flush_from_signal(bool in_signal) {
     FILE* stream = out();
     // The signal may have stopped this very thread inside the lock.
     bool interrupted = pthread_equal(output_owner.load(std::memory_order_relaxed), pthread_self());
@@ -454,9 +475,9 @@ void flush_from_signal() {
         nanosleep(&pause, nullptr);
     }
     if (!interrupted && !locked) return;
+    char shown[16];  // no allocation here: three characters of the basic plane at most
+    size_t n = 0;
     if (held_length) {
-        char shown[16];  // no allocation here: three characters of the basic plane at most
-        size_t n = 0;
         for (size_t i = 0; i < held_length; i++) {
             uint32_t c = held_charset->to_unicode(held[i]);
             if (!takes_a_cell(c) || c > 0xFFFF) c = '?';
@@ -471,10 +492,16 @@ void flush_from_signal() {
                 shown[n++] = static_cast<char>(0x80 | (c & 0x3F));
             }
         }
-        fwrite_unlocked(shown, 1, n, stream);
         held_length = 0;
     }
-    fflush(stream);
+    if (in_signal) {
+        if (stream->_IO_write_ptr > stream->_IO_write_base)
+            write_all(stream->_fileno, stream->_IO_write_base, size_t(stream->_IO_write_ptr - stream->_IO_write_base));
+        write_all(stream->_fileno, shown, n);
+    } else {
+        fwrite_unlocked(shown, 1, n, stream);
+        fflush(stream);
+    }
     if (locked) output_mutex.unlock();
 }
 
