@@ -1,0 +1,202 @@
+// Written-behind bytes that fail to reach their file: the failure belongs to the
+// number whose bytes failed, however the flush was started; the record goes on from
+// where its bytes stop (no hole after a told failure); no other writer's bytes land
+// past that point while it is untold; blocks reach a disk that fills in the order
+// they were started; and a flush at exit that logs does not keep the buffers' lock.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "file/file_fixture.h"
+#include "file/file_queries.h"
+#include "file/get_put_internal.h"
+#include "file/gfs_buffer.h"
+#include "file/input_dollar.h"
+#include "file/print_file.h"
+#include "log/log.h"
+#include "memory/cmem.h"
+#include "support/private_tmpfs.h"
+
+namespace {
+
+enum : int32_t { binary_mode = 2, output_mode = 4 };
+
+// Runs body in a forked child (which may change its limits and the log) and answers
+// what it reports; "(no report)" when the child died or hung past 5 s.
+std::string in_child(const std::function<std::string()>& body) {
+    int p[2];
+    if (pipe(p) != 0) return "(no pipe)";
+    pid_t child = fork();
+    if (child == 0) {
+        close(p[0]);
+        alarm(5);
+        std::string report = body();
+        ssize_t ignored = write(p[1], report.data(), report.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(p[1]);
+    std::string report;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(p[0], buffer, sizeof buffer)) > 0) report.append(buffer, size_t(n));
+    close(p[0]);
+    waitpid(child, nullptr, 0);
+    return report.empty() ? "(no report)" : report;
+}
+
+// A soft file-size limit (the hard one stays, so it can be lifted again); SIGXFSZ
+// ignored, so that a write past it fails instead of ending the process.
+void limit_file_size(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+}
+
+class BufferFailures : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        print_file_register();
+        cmem_reset_for_tests();
+    }
+    void TearDown() override {
+        cmem_reset_for_tests();
+        FileTest::TearDown();
+    }
+    static int32_t print(int32_t n, const std::string& s, int32_t newline = 0) {
+        sub_file_print(n, text(s), 0, 0, newline);
+        return take_error();
+    }
+    static std::string lines(int count) {
+        std::string bytes;
+        for (int i = 0; i < count; i++) bytes += std::string(98, char('a' + i % 26)) + "\r\n";
+        return bytes;
+    }
+};
+
+// 1,500 bytes held through #1 under a limit of 1,000. A read through #2 sends them:
+// it reads without an error, and #1's next statement gets error 75. #1 then goes on
+// at byte 1,000, where its bytes stop: once the limit is lifted its next line follows
+// them without a hole.
+TEST_F(BufferFailures, AFailedFlushBelongsToItsNumberWhichGoesOnWhereItsBytesStop) {
+    write_file("f", "");
+    std::string report = in_child([&] {
+        limit_file_size(1000);
+        std::string r;
+        if (open("f", output_mode, 1) || open("f", binary_mode, 2)) return std::string("open failed");
+        for (int i = 0; i < 15; i++)
+            if (int32_t e = print(1, std::string(98, char('a' + i % 26)), 1)) r += "print " + std::to_string(e) + " ";
+        std::string read = str(func_input(1, 2, 1));
+        r += "read " + read + " " + std::to_string(take_error());
+        r += "; next print " + std::to_string(print(1, "x"));
+        r += "; SEEK " + std::to_string(func_seek(1));
+        limit_file_size(RLIM_INFINITY);
+        r += "; print " + std::to_string(print(1, "tail", 1));
+        sub_close(0, 0);
+        r += "; close " + std::to_string(take_error());
+        return r;
+    });
+    EXPECT_EQ(report, "read a 0; next print 75; SEEK 1001; print 0; close 0");
+    EXPECT_EQ(read_file("f"), lines(15).substr(0, 1000) + "tail\r\n");
+}
+
+// A lock of another opener on bytes 500-599 stops #1's held 1,000 bytes at 500. A
+// PUT through #2 at byte 900 would land after the hole while #1's failure is untold:
+// it is refused; #1's own statement then gets its error 70.
+TEST_F(BufferFailures, NoOtherWritersBytesLandAfterAnUntoldFailure) {
+    write_file("f", "");
+    ASSERT_EQ(open("f", output_mode, 1), 0);
+    ASSERT_EQ(open("f", binary_mode, 2), 0);
+    ASSERT_EQ(print(1, std::string(1000, 'a')), 0);
+    int other = ::open("f", O_RDWR);  // another open file description: another opener
+    ASSERT_GE(other, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 500;
+    lock.l_len = 100;
+    ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+    const std::string zz = "zz";
+    put_block(2, 901, reinterpret_cast<const uint8_t*>(zz.data()), 2, 1);
+    EXPECT_NE(take_error(), 0);
+    EXPECT_EQ(read_file("f"), std::string(500, 'a'));
+    EXPECT_EQ(print(1, "x"), 70);
+    EXPECT_EQ(func_seek(1), 501);
+    close(other);
+    EXPECT_EQ(print(1, "tail"), 0);
+    sub_close(0, 0);
+    EXPECT_EQ(take_error(), 0);
+    EXPECT_EQ(read_file("f"), std::string(500, 'a') + "tail");
+}
+
+// Two files on a 64 KiB file system, 40,000 bytes held for each: the block started
+// first reaches the disk first and is whole; the other holds a prefix of its bytes
+// and its CLOSE raises error 75. Both orders, so that the order of the blocks in
+// memory cannot decide it.
+TEST_F(BufferFailures, OnADiskThatFillsTheBlockStartedFirstGetsTheRoom) {
+    ASSERT_EQ(mkdir("small", 0777), 0);
+    tmpfs_outcome outcome = run_on_private_tmpfs(
+        std::filesystem::absolute("small").string(), 65536, false, [] { return std::string(); },
+        [&] {
+            std::string report;
+            for (int first : {1, 2}) {
+                if (open("a", output_mode, 1) || open("b", output_mode, 2)) return report + "open failed";
+                int second = 3 - first;
+                print(first, std::string(40000, char('0' + first)));
+                print(second, std::string(40000, char('0' + second)));
+                report += "print " + std::to_string(take_error());
+                gfs_flush_all();
+                sub_close(first, 1);
+                report += " close first " + std::to_string(take_error());
+                sub_close(second, 1);
+                report += " close second " + std::to_string(take_error());
+                std::string a = read_file(first == 1 ? "a" : "b"), b = read_file(first == 1 ? "b" : "a");
+                report += a == std::string(40000, char('0' + first)) ? " whole" : " not whole";
+                report += b.size() < 40000 && b == std::string(b.size(), char('0' + second)) ? " prefix; " : " not a prefix; ";
+                unlink("a");
+                unlink("b");
+            }
+            return report;
+        });
+    if (!outcome.ran) GTEST_SKIP() << "no small tmpfs here: " << outcome.why;
+    EXPECT_EQ(outcome.report,
+              "print 0 close first 0 close second 75 whole prefix; print 0 close first 0 close second 75 whole prefix; ");
+}
+
+// The exit's flush logs a failure while the log's stream is stuck (a full pipe): the
+// program thread still writes through another number, since the log waits outside
+// the buffers' lock.
+TEST_F(BufferFailures, LoggingAtExitDoesNotHoldTheBuffersLock) {
+    std::string report = in_child([&] {
+        int p[2];
+        if (pipe(p) != 0) return std::string("no pipe");
+        fcntl(p[1], F_SETFL, O_NONBLOCK);
+        char fill[4096] = {};
+        while (write(p[1], fill, sizeof fill) > 0) {
+        }
+        std::string path = "/proc/self/fd/" + std::to_string(p[1]);
+        setenv("ORVONX_LOG_HANDLERS", "file", 1);
+        setenv("ORVONX_LOG_FILE_PATH", path.c_str(), 1);
+        setenv("ORVONX_LOG_LEVEL", "ERROR", 1);
+        libzv_log_reset_for_tests();
+        libzv_log_init();
+        limit_file_size(1000);
+        if (open("f", output_mode, 1) || open("g", output_mode, 2)) return std::string("open failed");
+        print(1, std::string(2000, 'f'));
+        std::thread([] { gfs_flush_at_exit(); }).detach();  // fails, and logs into the full pipe
+        usleep(200000);
+        return "print " + std::to_string(print(2, "g"));
+    });
+    EXPECT_EQ(report, "print 0");
+}
+
+}  // namespace
