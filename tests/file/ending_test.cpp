@@ -1,9 +1,9 @@
 // How a program that never closes its file ends under a file-size limit of 1,000
-// bytes, after 4,040 bytes of PRINT # held behind: the statements that end it (END,
-// SYSTEM, CHAIN, running off the end) raise the error that its handler or its error
-// box shows; an end that is no statement (the close button, an ending signal) tells
-// the file and the bytes missing on one line of standard error. The file always holds
-// the first 1,000 bytes of what was printed.
+// bytes, after 4,040 bytes of PRINT # held behind: the statements that end it or move
+// on from it (END, SYSTEM, CHAIN, RUN, CLEAR, running off the end) raise the error
+// that its handler or its error box shows; an end that is no statement (the close
+// button, an ending signal) tells the file and the bytes missing on one line of
+// standard error. The file always holds the first 1,000 bytes of what was printed.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -121,11 +121,12 @@ protected:
     int out_ = -1, err_ = -1, log_ = -1;
 };
 
-// END, SYSTEM, CHAIN and running off the end raise error 75 (the limit), with and
-// without ON ERROR; the program then goes on, and ends with code 0.
+// END, SYSTEM, CHAIN, RUN (with a file and without), CLEAR and running off the end
+// raise error 75 (the limit), with and without ON ERROR; the program then goes on
+// with the next statement, and ends with code 0.
 TEST_F(Ending, TheEndingStatementsRaiseTheFailedFlush) {
     const std::string prefix = printed().substr(0, limit);
-    for (const char* scenario : {"end", "system", "chain", "fall_through"}) {
+    for (const char* scenario : {"end", "system", "chain", "run", "run_init", "clear", "fall_through"}) {
         for (bool handler : {false, true}) {
             SCOPED_TRACE(std::string(scenario) + (handler ? " with a handler" : " without a handler"));
             start(scenario, handler);

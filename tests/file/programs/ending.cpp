@@ -1,7 +1,7 @@
 // A hidden console program that writes 40 lines of 101 bytes to "f" with PRINT # and
 // never closes it, then ends in the way its scenario (ZV_SCENARIO) asks: END, SYSTEM,
-// CHAIN, running off the end, the close button (the window's close request), or a
-// signal while it sleeps. With ZV_HANDLER set it has an ON ERROR handler, which
+// CHAIN, RUN, CLEAR, running off the end, the close button (the window's close
+// request), or a signal while it sleeps. With ZV_HANDLER set it has an ON ERROR handler, which
 // reports ERR and goes on with the next statement. Its tests run it under a small
 // file-size limit; what it does is reported on standard output.
 #include <pthread.h>
@@ -57,6 +57,10 @@ void ZVMAIN() {
     if (scenario("end")) ZV_STATEMENT(3, sub_end());
     if (scenario("system")) ZV_STATEMENT(4, sub_system());
     if (scenario("chain")) ZV_STATEMENT(5, sub_chain(text("no_such_program")));
+    if (scenario("run")) ZV_STATEMENT(8, sub_run(text("true")));
+    if (scenario("run_init")) ZV_STATEMENT(9, sub_run_init());
+    static int32_t data_offset = 0;
+    if (scenario("clear")) ZV_STATEMENT(10, clear_reset_runtime(&data_offset));
     if (scenario("close")) {
         exit_value.fetch_or(1);  // what the window's close button does
         for (;;) ZV_STATEMENT(6, libzv_sleep_ms(10));

@@ -348,15 +348,14 @@ void gfs_buffers_tell_untold(bool log) {
         line.add(b->lost.exchange(0));
         line.add(" bytes written to ");
         add_file_name(&line, b->fd.load());
-        line.add(" did not reach the file");
-        if (log) libzv_log_error(LOGSCOPE_LIBZV, "%.*s.", int(line.length), line.text);
-        line.add("\n");
+        line.add(" did not reach the file\n");
         for (size_t done = 0; done < line.length;) {
             ssize_t n = ::write(STDERR_FILENO, line.text + done, line.length - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             done += size_t(n);
         }
+        if (log) libzv_log_error(LOGSCOPE_LIBZV, "%.*s.", int(line.length - 1), line.text);
     }
 }
 
