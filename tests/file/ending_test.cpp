@@ -145,6 +145,9 @@ TEST_F(Ending, TheEndingStatementsRaiseTheFailedFlush) {
             }
             // Where there is a next statement, the program goes on with it.
             EXPECT_EQ(count_of(out, "after the statement\n"), 1) << out;
+            if (std::string(scenario) != "fall_through") {
+                EXPECT_EQ(count_of(out, "SEEK 1001\n"), 1) << out;
+            }
             EXPECT_EQ(count_of(err, "did not reach"), 0) << err;  // told once, by the statement
             EXPECT_EQ(read_file("f"), prefix);
             for (int* fd : {&out_, &err_, &log_}) close(*fd), *fd = -1;

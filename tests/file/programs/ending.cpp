@@ -74,6 +74,8 @@ void ZVMAIN() {
         for (;;) ZV_STATEMENT(7, libzv_sleep_ms(10));
     }
     say("after the statement");
+    // The statement told the failure: #1 goes on where its bytes stop.
+    if (!scenario("fall_through")) ZV_STATEMENT(11, say("SEEK " + std::to_string(func_seek(1))));
     // Running off the end is END.
 }
 
