@@ -155,18 +155,19 @@ TEST_F(Ending, TheEndingStatementsRaiseTheFailedFlush) {
     }
 }
 
-// The close button and the ending signals: no statement is left, so one line on
-// standard error names the file and the 3,040 bytes that did not reach it, with
-// logging off or on; a signal still ends the process when another thread is stuck in
+// The close button, the exit after an error box (No, or a critical error's OK) and
+// the ending signals: no statement is left, so one line on standard error names the
+// file and the 3,040 bytes that did not reach it, with logging off or on; a signal still ends the process when another thread is stuck in
 // a stdio call on standard output.
 TEST_F(Ending, AnEndThatIsNoStatementTellsTheFileOnStandardError) {
     struct Row {
         const char* scenario;
-        int signal;  // 0: the close button
+        int signal;  // 0: the program ends by itself (exit code 0)
         bool logging;
     } rows[] = {
-        {"close", 0, false},  {"close", 0, true},    {"signal", SIGTERM, false}, {"signal", SIGINT, false},
-        {"signal", SIGHUP, true}, {"signal_stdout_held", SIGTERM, false},
+        {"close", 0, false},        {"close", 0, true},        {"box_no", 0, false},
+        {"critical", 0, false},     {"signal", SIGTERM, false}, {"signal", SIGINT, false},
+        {"signal", SIGHUP, true},   {"signal_stdout_held", SIGTERM, false},
     };
     const std::string line = "3040 bytes written to " + std::filesystem::current_path().string() +
                               "/f did not reach the file\n";

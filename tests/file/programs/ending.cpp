@@ -1,7 +1,7 @@
 // A hidden console program that writes 40 lines of 101 bytes to "f" with PRINT # and
 // never closes it, then ends in the way its scenario (ZV_SCENARIO) asks: END, SYSTEM,
 // CHAIN, RUN, CLEAR, running off the end, the close button (the window's close
-// request), or a signal while it sleeps. With ZV_HANDLER set it has an ON ERROR handler, which
+// request), an error box answered No, a critical error, or a signal while it sleeps. With ZV_HANDLER set it has an ON ERROR handler, which
 // reports ERR and goes on with the next statement. Its tests run it under a small
 // file-size limit; what it does is reported on standard output.
 #include <pthread.h>
@@ -43,9 +43,13 @@ void* hold_stdout(void*) {
     for (;;) pause();
 }
 
+// An error box that is answered No (or OK, for a critical error), silently.
+int32_t box_says_no(const char*, const char*, const char*) { return 0; }
+
 void ZVMAIN() {
     ZV_MAIN_PROLOGUE();
-    gui_alert_set_backend(gui_alert_to_stderr);
+    bool box = scenario("box_no") || scenario("critical");
+    gui_alert_set_backend(box ? box_says_no : gui_alert_to_stderr);
     if (getenv("ZV_HANDLER")) error_goto_line.store(1);
     ZV_STATEMENT(1, sub_open(text("f"), 4, 0, 0, 1, 0, 0));
     for (int32_t i = 0; i < 40; i++) {
@@ -61,6 +65,8 @@ void ZVMAIN() {
     if (scenario("run_init")) ZV_STATEMENT(9, sub_run_init());
     static int32_t data_offset = 0;
     if (scenario("clear")) ZV_STATEMENT(10, clear_reset_runtime(&data_offset));
+    if (scenario("box_no")) ZV_STATEMENT(12, error(5));
+    if (scenario("critical")) ZV_STATEMENT(13, error(300));
     if (scenario("close")) {
         exit_value.fetch_or(1);  // what the window's close button does
         for (;;) ZV_STATEMENT(6, libzv_sleep_ms(10));
