@@ -109,6 +109,26 @@ TEST_F(BufferFailures, AFailedFlushBelongsToItsNumberWhichGoesOnWhereItsBytesSto
     EXPECT_EQ(read_file("f"), lines(15).substr(0, 1000) + "tail\r\n");
 }
 
+// CLOSE without numbers, with 1,500 bytes held for #1 and for #2 under a limit of
+// 1,000: the statement raises #1's error; #2's failure, which no later statement can
+// raise, goes to standard error.
+TEST_F(BufferFailures, CloseWithoutNumbersRaisesTheFirstFailureAndTellsTheOthers) {
+    std::string report = in_child([&] {
+        limit_file_size(1000);
+        if (open("a", output_mode, 1) || open("b", output_mode, 2)) return std::string("open failed");
+        print(1, std::string(1500, 'a'));
+        print(2, std::string(1500, 'b'));
+        int err = ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, 2);
+        sub_close(0, 0);
+        return "close " + std::to_string(take_error()) + "; " + read_file("err");
+    });
+    EXPECT_EQ(report, "close 75; 500 bytes written to " + std::filesystem::current_path().string() +
+                          "/b did not reach the file\n");
+    EXPECT_EQ(read_file("a"), std::string(1000, 'a'));
+    EXPECT_EQ(read_file("b"), std::string(1000, 'b'));
+}
+
 // A lock of another opener on bytes 500-599 stops #1's held 1,000 bytes at 500. A
 // PUT through #2 at byte 900 would land after the hole while #1's failure is untold:
 // it is refused; #1's own statement then gets its error 70.
@@ -189,6 +209,7 @@ TEST_F(BufferFailures, LoggingAtExitDoesNotHoldTheBuffersLock) {
         setenv("ORVONX_LOG_LEVEL", "ERROR", 1);
         libzv_log_reset_for_tests();
         libzv_log_init();
+        dup2(::open("/dev/null", O_WRONLY), 2);  // the exit's line on standard error
         limit_file_size(1000);
         if (open("f", output_mode, 1) || open("g", output_mode, 2)) return std::string("open failed");
         print(1, std::string(2000, 'f'));

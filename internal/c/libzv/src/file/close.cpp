@@ -3,6 +3,7 @@
 #include "error/error.h"
 #include "file/file_numbers.h"
 #include "file/gfs.h"
+#include "file/gfs_buffer.h"
 #include "net/net_file.h"
 
 void file_close_all() {
@@ -19,7 +20,13 @@ void sub_close(int32_t n, int32_t passed) {
     if (new_error_is_set()) return;
     if (!passed) {
         net_file_close_all();
-        if (int32_t failed = gfs_close_all_numbers()) error(gfs_error_number(failed, gfs_errors::transfer));
+        // One statement raises one error: the first number whose bytes did not all
+        // reach its file. The others are closed with it, so no later statement can
+        // tell theirs: each goes to standard error.
+        int32_t failed = gfs_settle_all_numbers();
+        gfs_buffers_tell_untold(true);
+        int32_t late = gfs_close_all_numbers();
+        if (failed || late) error(gfs_error_number(failed ? failed : late, gfs_errors::transfer));
         return;
     }
     if (n < 0) {
