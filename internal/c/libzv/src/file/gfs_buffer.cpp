@@ -1,5 +1,6 @@
 // The blocks behind buffered records: a list of them that any thread may walk, the
-// lock that flushes take, and the flushes at exit and on ending signals.
+// lock that flushes take, failed flushes kept until a statement tells them, and the
+// flushes at exit and on ending signals with their lines on standard error.
 #include "file/gfs_buffer.h"
 
 #include <signal.h>
