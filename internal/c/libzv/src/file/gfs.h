@@ -118,6 +118,11 @@ void gfs_read_skip(int32_t index, int64_t count);
 // EOF, LOC, SEEK and the SEEK statement: the file's written bytes into it, and the code
 // of a delayed write that failed on this record (0 when none).
 int32_t gfs_sync(int32_t index);
+// The SEEK statement: as gfs_sync, then the record forgets what it read ahead (a
+// program that seeks back to read again sees what the file holds now), then gfs_setpos.
+int32_t gfs_seek(int32_t index, int64_t position);
+// After a command run by SHELL returns: every read-ahead is dropped.
+void gfs_forget_read_ahead();
 // Every byte written behind, of every file, into its file (any thread; a failure is
 // kept for the next statement on its file number or its CLOSE).
 void gfs_flush_all();
