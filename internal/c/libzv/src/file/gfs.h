@@ -130,6 +130,9 @@ int32_t gfs_eof_passed(int32_t index);
 // Inclusive byte positions; start -1 means 0, end -1 the end of the addressable range.
 int32_t gfs_lock(int32_t index, int64_t start, int64_t end);
 int32_t gfs_unlock(int32_t index, int64_t start, int64_t end);
+// The test a read of [position, position + count) makes: -7 when another opener holds
+// a byte of it locked, else 0 (also for records that lock nothing).
+int32_t gfs_lock_test(int32_t index, int64_t position, int64_t count);
 
 // BASIC file numbers. valid: -2 for n < 1, 1 bound, 0 free.
 int32_t gfs_fileno_valid(int32_t n);

@@ -84,3 +84,9 @@ int32_t gfs_unlock(int32_t index, int64_t start, int64_t end) {
     }
     return gfs_denied;  // not locked
 }
+
+int32_t gfs_lock_test(int32_t index, int64_t position, int64_t count) {
+    gfs_file_struct* f = gfs_record(index);
+    if (!f || f->is_screen || f->com_port) return gfs_ok;
+    return gfs_os_lock_check(f->os_handle, position, count);
+}
