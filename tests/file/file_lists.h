@@ -172,9 +172,12 @@ inline std::string file_name(uint8_t pick) { return pick & 1 ? "b" : "a"; }
 // a file's first size, in the first 16 KiB, or exact. (Far past a short file's end a
 // write leaves a hole of zero bytes, which a reader without buffers takes byte by byte:
 // costly, and no different from the 64 KiB case.)
+// Exact positions stay below 256 KiB: a file grown to gigabytes would only cost time.
+constexpr uint32_t exact_position_limit = 1u << 18;
+
 inline int64_t read_position(reader& in, const int64_t* sizes) {
     uint8_t kind = in.u8();
-    if (kind == exact) return int64_t(in.u32());
+    if (kind == exact) return int64_t(in.u32() % exact_position_limit);
     uint8_t at = in.u8();
     switch (kind % 6) {
         case 0: return 1 + at % 16;
