@@ -92,6 +92,19 @@ seeds = {
                    b'\x00' + chunk('\x05\x03\x04') + b'"quoted, comma" , 12  34\n\r9999999999999999999999',
                    b'\x00' + chunk('') + b'',
                    b'\x00' + chunk('\x02\xfa') + b'\x1a'],
+    # file_lists: sizes and seeds of files a and b, a lock by another process (1, a
+    # position, a length) or none (0), then statements: 192 + the statement's number,
+    # its pick byte (bits 0-1 the file number - 1, bit 2 file b, bits 3-7 the OPEN mode:
+    # 0 RANDOM LEN 16, 1 RANDOM, 2 BINARY, 3 INPUT, 4 OUTPUT, 5 APPEND), its arguments.
+    'file_lists': [
+        bytes([8, 1, 3, 2, 0]) + bytes([192, 3 << 3, 195, 0, 195, 0, 204, 0, 5, 9, 195, 0, 201, 0]),
+        bytes([9, 4, 5, 7, 1, 1, 4, 20]) + bytes([192, 2 << 3, 200, 0, 1, 4, 195, 0, 195, 0, 195, 0, 207, 0, 195, 0, 201, 0]),
+        bytes([6, 3, 6, 3, 0]) + bytes([192, 4 | (2 << 3) | 1, 197, 4 | 1, 192, 4 | (4 << 3) | 2, 201, 4 | 1, 197, 4 | 1 | (7 << 4)]),
+        bytes([10, 5, 0, 0, 0]) + bytes([192, 2 << 3, 192, (2 << 3) | 1, 198, 0x40, 1, 0, 202, 1 | (3 << 4), 1, 0, 3, 200, 0, 4, 0,
+                                          195, 0, 201, 0, 203, 1 | (3 << 4), 1, 0, 3, 195, 0]),
+        bytes([7, 8, 11, 9, 0]) + bytes([192, 3 << 3, 195, 0, 205, 0, 7, 4, 4, 0, 195, 0, 192, 4 | (5 << 3) | 1, 194, 4 | 1 | 0x80, 3, 3,
+                                          196, 0, 208, 0, 209, 4, 206, 4, 193, 0, 193, 1]),
+    ],
 }
 
 for name, inputs in seeds.items():

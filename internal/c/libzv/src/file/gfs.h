@@ -124,6 +124,11 @@ void gfs_read_skip(int32_t index, int64_t count);
 // EOF, LOC, SEEK and the SEEK statement: the file's written bytes into it, and the code
 // of a delayed write that failed on this record (0 when none).
 int32_t gfs_sync(int32_t index);
+// The SEEK statement: as gfs_sync, then the record forgets what it read ahead (a
+// program that seeks back to read again sees what the file holds now), then gfs_setpos.
+int32_t gfs_seek(int32_t index, int64_t position);
+// After a command run by SHELL returns: every read-ahead is dropped.
+void gfs_forget_read_ahead();
 // Every byte written behind, of every file, into its file (any thread; a failure is
 // kept for the next statement on its file number or its CLOSE).
 void gfs_flush_all();
@@ -131,6 +136,9 @@ int32_t gfs_eof_passed(int32_t index);
 // Inclusive byte positions; start -1 means 0, end -1 the end of the addressable range.
 int32_t gfs_lock(int32_t index, int64_t start, int64_t end);
 int32_t gfs_unlock(int32_t index, int64_t start, int64_t end);
+// The test a read of [position, position + count) makes: -7 when another opener holds
+// a byte of it locked, else 0 (also for records that lock nothing).
+int32_t gfs_lock_test(int32_t index, int64_t position, int64_t count);
 
 // BASIC file numbers. valid: -2 for n < 1, 1 bound, 0 free.
 int32_t gfs_fileno_valid(int32_t n);

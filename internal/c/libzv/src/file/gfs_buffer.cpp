@@ -28,6 +28,7 @@ std::atomic<int32_t> untold{0};        // records with a failed flush not yet to
 uint64_t next_start = 1;               // the order blocks were started in (under the lock)
 std::mutex flush_lock;
 thread_local bool holding = false;  // this thread holds flush_lock (read by signal handlers)
+bool switched_off = false;          // tests: files open without buffers
 
 struct hold {
     hold() {
@@ -174,6 +175,14 @@ void flush_at_exit() {
     gfs_buffers_tell_untold(true);
 }
 
+// What the platform layer tells before it opens or changes a file by name.
+void platform_told(const gfs_os_identity* changing) {
+    if (changing)
+        gfs_buffer_changing(changing->dev, changing->ino);
+    else
+        gfs_flush_all();
+}
+
 void flush_from_signal() {
     flush_everything();
     gfs_buffers_tell_untold(false);
@@ -182,6 +191,9 @@ void flush_from_signal() {
 }  // namespace
 
 gfs_buffer* gfs_buffer_attach(int fd, uint64_t dev, uint64_t ino) {
+    // Until the first block exists there is nothing to flush or drop.
+    static const bool listening = (gfs_os_listen(platform_told), true);
+    (void)listening;
     gfs_buffer* b = blocks.load(std::memory_order_acquire);
     while (b && b->in_use.load(std::memory_order_relaxed)) b = b->next;
     bool fresh = !b;
@@ -268,10 +280,27 @@ void gfs_buffer_written(gfs_buffer* b) {
         if (same_file(other, b)) other->ahead_length = 0;
 }
 
-void gfs_buffer_locked(gfs_buffer* b) {
-    for (gfs_buffer* other = blocks.load(std::memory_order_acquire); other; other = other->next)
-        if (other != b && same_file(other, b)) other->ahead_length = 0;
+void gfs_buffer_locked(gfs_buffer* b) { gfs_buffer_written(b); }
+
+void gfs_buffer_changing(uint64_t dev, uint64_t ino) {
+    gfs_buffer key;
+    key.dev = dev;
+    key.ino = ino;
+    if (dirty_blocks.load(std::memory_order_relaxed) != 0) {
+        hold h;
+        for (gfs_buffer* other = blocks.load(std::memory_order_acquire); other; other = other->next)
+            if (same_file(other, &key)) flush_held(other);
+    }
+    gfs_buffer_written(&key);
 }
+
+void gfs_buffer_drop_all_ahead() {
+    for (gfs_buffer* b = blocks.load(std::memory_order_acquire); b; b = b->next) b->ahead_length = 0;
+}
+
+void gfs_buffers_switch_for_tests(bool on) { switched_off = !on; }
+
+bool gfs_buffers_switched_on() { return !switched_off; }
 
 int32_t gfs_buffer_fill(gfs_buffer* b, int64_t position, int64_t* count, int64_t* clear) {
     *count = 0;

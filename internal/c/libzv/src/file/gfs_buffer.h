@@ -8,7 +8,8 @@
 //   it is refused;
 // - bytes written reach the file before anything in this process could look at that
 //   file again, and otherwise within one housekeeping pass (any thread may flush);
-// - a write to a file drops every read-ahead of that file;
+// - a change of a file by this process, through any path, drops every read-ahead of
+//   that file (gfs_buffer_changing is the door every such path passes);
 // - a flush that fails is kept for the next statement on its record, or its CLOSE;
 //   the record's position goes back to where its bytes stop in the file, and no later
 //   byte of the file lands past that point (after a hole) until the failure is told;
@@ -66,9 +67,22 @@ void gfs_buffer_settle(gfs_buffer* b);
 // Before a direct write to b's file (and after settling): every read-ahead of the file
 // is dropped.
 void gfs_buffer_written(gfs_buffer* b);
-// After a lock taken through b: the other records of the file forget what they read
-// ahead, so that their next read meets the lock.
+// After a lock taken or given up through b: every record of the file, b too, forgets
+// what it read ahead. The others' next reads meet the lock, and a program that locks
+// has agreed with the other openers on which bytes are current.
 void gfs_buffer_locked(gfs_buffer* b);
+// The door before this process changes, empties, replaces or removes the file (dev,
+// ino), by whatever path: the bytes written to it behind reach it first, and every
+// read-ahead of it is dropped. The identity is the file's before the change (a file
+// replaced or removed has another one, or none, afterwards).
+void gfs_buffer_changing(uint64_t dev, uint64_t ino);
+// Every read-ahead of every file is dropped (a command run by the program may have
+// changed any of them).
+void gfs_buffer_drop_all_ahead();
+// Tests compare the layer with and without buffers: off, files opened from now on go
+// to the system byte for byte, as before buffers existed. On by default.
+void gfs_buffers_switch_for_tests(bool on);
+bool gfs_buffers_switched_on();
 
 // Read-ahead. The bytes held at position (none: false). Inline: the byte readers ask
 // for every byte.

@@ -246,6 +246,16 @@ int32_t gfs_sync(int32_t index) {
     return gfs_buffer_take_pending(f->buffer);
 }
 
+int32_t gfs_seek(int32_t index, int64_t position) {
+    int32_t result = gfs_sync(index);
+    if (result != gfs_ok) return result;
+    gfs_file_struct* f = gfs_record(index);
+    if (f && f->buffer) f->buffer->ahead_length = 0;
+    return gfs_setpos(index, position);
+}
+
+void gfs_forget_read_ahead() { gfs_buffer_drop_all_ahead(); }
+
 int32_t gfs_eof_reached(int32_t index) {
     gfs_file_struct* f = gfs_record(index);
     if (!f) return gfs_bad_index;

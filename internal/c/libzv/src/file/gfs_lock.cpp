@@ -65,7 +65,7 @@ int32_t gfs_lock(int32_t index, int64_t start, int64_t end) {
     }
     if (result != gfs_ok) return result;
     f->locks.push_back({start, end});
-    if (f->buffer) gfs_buffer_locked(f->buffer);  // the others' next reads meet the lock
+    if (f->buffer) gfs_buffer_locked(f->buffer);  // every next read of the file meets the lock
     return gfs_ok;
 }
 
@@ -79,7 +79,14 @@ int32_t gfs_unlock(int32_t index, int64_t start, int64_t end) {
         result = set_lock(f->os_handle, F_UNLCK, start, end, F_OFD_SETLK);
         if (result != gfs_ok) return result;
         f->locks.erase(it);
+        if (f->buffer) gfs_buffer_locked(f->buffer);  // the bytes are read again as they are now
         return gfs_ok;
     }
     return gfs_denied;  // not locked
+}
+
+int32_t gfs_lock_test(int32_t index, int64_t position, int64_t count) {
+    gfs_file_struct* f = gfs_record(index);
+    if (!f || f->is_screen || f->com_port) return gfs_ok;
+    return gfs_os_lock_check(f->os_handle, position, count);
 }

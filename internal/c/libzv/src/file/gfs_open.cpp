@@ -59,7 +59,7 @@ int32_t gfs_open(zvs* name, int32_t access, int32_t lock, int32_t creation) {
         gfs_release_taken(index);
         return result;
     }
-    if (os.regular) {
+    if (os.regular && gfs_buffers_switched_on()) {
         // Devices, FIFOs and sockets go to the system byte for byte.
         f->buffer = gfs_buffer_attach(os.fd, os.dev, os.ino);
         if (!f->buffer) {

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "file/gfs.h"
-#include "file/gfs_buffer.h"
 #include "platform/os_path.h"
 
 namespace {
@@ -26,6 +25,16 @@ struct share_entry {
 };
 std::map<int64_t, share_entry> shares;
 int64_t next_token = 1;
+gfs_os_listener listener = nullptr;
+
+void tell(const gfs_os_identity* changing) {
+    if (listener) listener(changing);
+}
+
+void tell_changing(const struct stat& st) {
+    const gfs_os_identity id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    tell(&id);
+}
 
 int32_t close_retry(int fd) {
     // The descriptor is gone whatever close answers (Linux); EINTR is not retried.
@@ -88,6 +97,9 @@ int32_t attempt(const std::string& path, int32_t access, int32_t lock, int32_t c
         return gfs_denied;
     }
     if (regular) {
+        // Opened for writing, the file may change from here on (emptied at once, or
+        // written over by a whole-file write).
+        if (access & 2) tell_changing(*st);
         if (conflicts(*st, access & 3, lock & 3)) {
             close_retry(f);
             return gfs_denied;
@@ -141,7 +153,7 @@ int32_t gfs_os_open(std::string_view name, int32_t access, int32_t lock, int32_t
 }
 
 int32_t gfs_os_open_path(const std::string& path, int32_t access, int32_t lock, int32_t creation, gfs_os_file* out) {
-    gfs_flush_all();  // whatever this opens may be a file written behind
+    tell(nullptr);  // whatever this opens may be a file written behind
     int fd = -1;
     struct stat st;
     bool refused = false;
@@ -197,9 +209,10 @@ bool gfs_os_held(std::string_view name) {
 }
 
 bool gfs_os_held_path(const std::string& path) {
-    gfs_flush_all();  // KILL, NAME and the whole-file writes find the file complete
+    tell(nullptr);  // KILL, NAME and the whole-file writes find the file complete
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return false;
+    if (S_ISREG(st.st_mode)) tell_changing(st);
     for (const auto& [token, e] : shares)
         if (e.dev == st.st_dev && e.ino == st.st_ino) return true;
     return false;
@@ -233,6 +246,8 @@ int64_t gfs_os_unlocked_length(int fd, int64_t position, int64_t count) {
     }
     return 0;
 }
+
+void gfs_os_listen(gfs_os_listener l) { listener = l; }
 
 void gfs_os_reset_for_tests() {
     shares.clear();

@@ -17,15 +17,29 @@ struct gfs_os_file {
     uint64_t ino = 0;
 };
 
+// What the layer above hears from this one, which knows nothing of it: before any open
+// and any held-file check, with changing null (the file about to be looked at may be
+// one the layer above holds bytes of); and before this process changes a regular file
+// through the paths that reach files by name (an open with write access, which may
+// empty it, and the held-file checks that KILL, NAME and the whole-file writes make
+// before they remove, move or replace it), with the file's identity as it is before
+// the change. None is called while no listener is set.
+struct gfs_os_identity {
+    uint64_t dev;
+    uint64_t ino;
+};
+using gfs_os_listener = void (*)(const gfs_os_identity* changing);
+void gfs_os_listen(gfs_os_listener listener);
+
 // Opens a runtime path with gfs_open's access, lock and creation rules. 0 or a code
-// (-5 to -9); out is filled only on success. Every open, like the held-file checks
-// below, first puts the bytes written behind into their files.
+// (-5 to -9); out is filled only on success.
 int32_t gfs_os_open(std::string_view name, int32_t access, int32_t lock, int32_t creation, gfs_os_file* out);
 // The same for a path already in the system's form.
 int32_t gfs_os_open_path(const std::string& path, int32_t access, int32_t lock, int32_t creation, gfs_os_file* out);
 // Closes the descriptor and gives up its share entry; 0, or -9 when the close failed.
 int32_t gfs_os_close(gfs_os_file* file);
-// True while this process holds the named file open (KILL and NAME refuse it).
+// True while this process holds the named file open (KILL and NAME refuse it). Asked
+// before the file is removed, moved or replaced: see gfs_os_listen.
 bool gfs_os_held(std::string_view name);
 bool gfs_os_held_path(const std::string& path);
 

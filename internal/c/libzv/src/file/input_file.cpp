@@ -115,7 +115,15 @@ int32_t file_input_run(int32_t index, std::string* out) {
     for (;;) {
         const uint8_t* held;
         int64_t count;
-        if (gfs_read_peek(index, &held, &count) != gfs_ok) return file_input_chr(index);
+        int32_t peeked = gfs_read_peek(index, &held, &count);
+        if (peeked == 1) {
+            // No read-ahead (a device, a FIFO, a port): byte by byte.
+            int32_t c = file_input_chr(index);
+            if (c < 0 || is_line_end(c)) return c;
+            out->push_back(static_cast<char>(c));
+            continue;
+        }
+        if (peeked != gfs_ok) return file_input_chr(index);
         int64_t run = file_input_run_length(held, count);
         out->append(reinterpret_cast<const char*>(held), static_cast<size_t>(run));
         if (run) gfs_read_skip(index, run);

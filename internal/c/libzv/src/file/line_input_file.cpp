@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "error/error.h"
 #include "file/gfs.h"
@@ -62,8 +61,13 @@ void character_reader(int32_t index, zvs* variable) {
     assign(variable, reinterpret_cast<const uint8_t*>(line.data()), static_cast<int64_t>(line.size()));
 }
 
-// Reads on in 512-byte chunks, searching only the bytes not yet searched, so a long
-// line costs one pass over its bytes.
+// Reads the line in chunks from its first byte: 512 bytes, then 1024, and so on, each
+// cut at the file's end, until one holds an LF or the file's last byte. Each chunk is
+// tested for other openers' locks over its whole length before it counts, so a lock
+// just past the line's end refuses it while a lock past the file's end does not,
+// whatever was read ahead. Only the bytes not yet searched are read and searched, so
+// a long line costs one pass over its bytes. A refused line is not consumed: the
+// position goes back to its start.
 void binary_reader(int32_t index, zvs* variable) {
     gfs_file_struct* f = gfs_get_file_struct(index);
     int64_t start = f->position;
@@ -76,68 +80,36 @@ void binary_reader(int32_t index, zvs* variable) {
         error(ERR_INPUT_PAST_END);
         return;
     }
-    std::vector<uint8_t> line;
-    for (int64_t at = start;;) {
-        int64_t length = size - at < chunk_size ? size - at : chunk_size;
+    std::string line;
+    for (int64_t chunk = chunk_size;; chunk += chunk_size) {
+        int64_t end = size - start <= chunk ? size : start + chunk;
+        int64_t at = start + static_cast<int64_t>(line.size());
+        int32_t result = gfs_lock_test(index, start, end - start);
+        if (result == gfs_ok) result = gfs_setpos(index, at);
         size_t old = line.size();
-        line.resize(old + static_cast<size_t>(length));
-        int32_t result = gfs_read(index, at, line.data() + old, length);
+        if (result == gfs_ok) {
+            line.resize(old + static_cast<size_t>(end - at));
+            result = gfs_read_sequential(index, reinterpret_cast<uint8_t*>(line.data() + old), end - at);
+        }
         if (result != gfs_ok && result != gfs_read_past_end) {
+            gfs_setpos(index, start);
             error(gfs_error_number(result, gfs_errors::transfer));
             return;
         }
-        line.resize(old + static_cast<size_t>(gfs_read_bytes()));
-        void* lf = memchr(line.data() + old, 10, line.size() - old);
-        if (lf) {
-            size_t k = static_cast<size_t>(static_cast<uint8_t*>(lf) - line.data());
-            int64_t after = start + static_cast<int64_t>(k) + 1;
-            line.resize(k);
+        int64_t got = gfs_read_bytes();
+        line.resize(old + static_cast<size_t>(got));
+        size_t lf = line.find('\n', old);
+        if (lf != std::string::npos) {
+            int64_t after = start + static_cast<int64_t>(lf) + 1;
+            line.resize(lf);
             gfs_setpos(index, after);
             if (after >= size) f->eof_passed = 1;
             if (!line.empty() && line.back() == 13) line.pop_back();
             break;
         }
-        at += gfs_read_bytes();
-        if (at >= size || gfs_read_bytes() < length) {
+        if (end == size || got < end - at) {
             // The last byte without a line end: the whole rest, a trailing CR kept.
             gfs_setpos(index, size);
-            f->eof_passed = 1;
-            break;
-        }
-    }
-    assign(variable, line.data(), static_cast<int64_t>(line.size()));
-}
-
-// The same through the read-ahead: each held block is searched where it lies.
-void buffered_binary_reader(int32_t index, zvs* variable) {
-    gfs_file_struct* f = gfs_get_file_struct(index);
-    const uint8_t* held;
-    int64_t count;
-    int32_t result = gfs_read_peek(index, &held, &count);
-    if (result == gfs_read_past_end) {
-        error(ERR_INPUT_PAST_END);
-        return;
-    }
-    std::string line;
-    for (;;) {
-        if (result != gfs_ok) {
-            error(gfs_error_number(result, gfs_errors::transfer));
-            return;
-        }
-        const void* lf = memchr(held, 10, static_cast<size_t>(count));
-        int64_t take = lf ? static_cast<const uint8_t*>(lf) - held : count;
-        line.append(reinterpret_cast<const char*>(held), static_cast<size_t>(take));
-        gfs_read_skip(index, lf ? take + 1 : take);
-        if (lf) {
-            if (!line.empty() && line.back() == 13) line.pop_back();
-            // At the end when nothing follows; a byte that cannot be read is the next
-            // statement's.
-            if (take + 1 == count && gfs_read_peek(index, &held, &count) == gfs_read_past_end) f->eof_passed = 1;
-            break;
-        }
-        result = gfs_read_peek(index, &held, &count);
-        if (result == gfs_read_past_end) {
-            // The last byte without a line end: the whole rest, a trailing CR kept.
             f->eof_passed = 1;
             break;
         }
@@ -160,7 +132,7 @@ void sub_file_line_input_string(int32_t n, zvs* variable) {
     }
     int32_t index = gfs_get_fileno(n);
     if (f->basic_mode == 2)
-        f->buffer ? buffered_binary_reader(index, variable) : binary_reader(index, variable);
+        binary_reader(index, variable);
     else if (f->basic_mode == 3)
         character_reader(index, variable);
     else

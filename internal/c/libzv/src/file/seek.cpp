@@ -23,7 +23,6 @@ void sub_seek(int32_t n, int64_t position) {
         }
     }
     int32_t index = gfs_get_fileno(n);
-    int32_t result = gfs_sync(index);
-    if (result == gfs_ok) result = gfs_setpos(index, byte);
+    int32_t result = gfs_seek(index, byte);
     if (result != gfs_ok) error(gfs_error_number(result, gfs_errors::transfer));
 }

@@ -54,6 +54,10 @@ int32_t wait_for(pid_t pid) {
 // argv for the interpreter: the command through "-c", or an interactive one.
 int32_t run(const std::vector<std::string>& argv, window_mode window, wait_mode wait) {
     gfs_flush_all();  // the command may read what the program wrote
+    // ... and may change any file: nothing read ahead before it is trusted after it.
+    struct forget_on_return {
+        ~forget_on_return() { gfs_forget_read_ahead(); }
+    } forget;
     for (const auto& a : argv)
         if (a.find('\0') != std::string::npos) return start_failed;  // would run a cut command
     if (wait == wait_mode::no_wait) {
