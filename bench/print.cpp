@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "core/runtime_flags.h"
 #include "error/error.h"
 #include "font/font_tables.h"
 #include "font/glyphs.h"
@@ -58,6 +59,21 @@ void print_statement(zvs* line, zvs* empty) {
     makefit(line);
     zvs_print(line, 0);
     zvs_print(empty, 1);
+}
+
+// PRINT a$ as one translated statement of a program: the item set into a work string,
+// printed, the line end, the work string given back, the temporaries released and the
+// boundary flag tested (nothing raises it here).
+void translated_print_statement(zvs* line, zvs* empty) {
+    uint32_t mark = zvs_tmp_list_nexti();
+    zvs* work = zvs_new(0, 0);
+    zvs_set(work, line);
+    makefit(work);
+    zvs_print(work, 0);
+    zvs_print(empty, 1);
+    zvs_free(work);
+    zvs_tmp_release_to(mark, 0);
+    if (zvevent.load(std::memory_order_relaxed)) abort();
 }
 
 // The cursor on the region's bottom row, so that every PRINT line scrolls.
@@ -192,7 +208,7 @@ void BM_ConsolePrintPipe(benchmark::State& state) {
         paired::run(
             state, "ratio_to_fwrite",
             [&] {
-                for (int32_t i = 0; i < lines; i++) print_statement(line, empty);
+                for (int32_t i = 0; i < lines; i++) translated_print_statement(line, empty);
                 console_flush();
             },
             [&] {
@@ -225,7 +241,7 @@ void BM_ConsolePrintTerminal(benchmark::State& state) {
         paired::run(
             state, "ratio_to_write_per_line",
             [&] {
-                for (int32_t i = 0; i < lines; i++) print_statement(line, empty);
+                for (int32_t i = 0; i < lines; i++) translated_print_statement(line, empty);
             },
             [&] {
                 for (int32_t i = 0; i < lines; i++)
