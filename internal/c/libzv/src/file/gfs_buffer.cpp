@@ -2,6 +2,7 @@
 // lock that flushes take, and the flushes at exit and on ending signals.
 #include "file/gfs_buffer.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -62,10 +63,34 @@ void keep_pending(gfs_buffer* b, int32_t code) {
     b->pending.compare_exchange_strong(none, code);
 }
 
-// Under the lock. The bytes before another opener's lock are written, as writing
-// them one statement at a time would have; the rest fails as the statement in the
-// lock would have.
-int32_t flush_held(gfs_buffer* b) {
+void sleep_1ms() {
+    struct timespec t {0, 1000000};
+    nanosleep(&t, nullptr);
+}
+
+// The hand-over word for a flush. The program thread's copy into the block is short,
+// so a flush under the lock waits for it; one from a signal, which may have stopped
+// that very copy, waits about 100 ms at most (false: not taken).
+bool take_block(gfs_buffer* b, bool patient) {
+    for (int i = 0;; i++) {
+        int32_t free_word = 0;
+        if (b->owner.compare_exchange_weak(free_word, 2, std::memory_order_acquire)) return true;
+        if (i < 64) continue;
+        if (patient) {
+            sched_yield();
+        } else {
+            if (i >= 164) return false;
+            sleep_1ms();
+        }
+    }
+}
+
+void give_block(gfs_buffer* b) { b->owner.store(0, std::memory_order_release); }
+
+// Under the lock, with the block taken. The bytes before another opener's lock are
+// written, as writing them one statement at a time would have; the rest fails as the
+// statement in the lock would have.
+int32_t flush_taken(gfs_buffer* b) {
     int64_t length = b->behind_length.load(std::memory_order_relaxed);
     if (length == 0) return gfs_ok;
     int64_t start = b->behind_start.load(std::memory_order_relaxed);
@@ -79,9 +104,13 @@ int32_t flush_held(gfs_buffer* b) {
     return code;
 }
 
-void sleep_1ms() {
-    struct timespec t {0, 1000000};
-    nanosleep(&t, nullptr);
+// Under the lock.
+int32_t flush_held(gfs_buffer* b) {
+    if (b->behind_length.load(std::memory_order_acquire) == 0) return gfs_ok;
+    take_block(b, true);
+    int32_t code = flush_taken(b);
+    give_block(b);
+    return code;
 }
 
 // At exit and from a signal: the lock when it comes within 100 ms, else the blocks
@@ -95,8 +124,9 @@ void flush_everything(bool log) {
     for (gfs_buffer* b = blocks.load(std::memory_order_acquire); b; b = b->next) {
         if (!b->in_use.load(std::memory_order_acquire)) continue;
         int32_t code;
-        if (locked) {
-            code = flush_held(b);
+        if (locked && take_block(b, false)) {
+            code = flush_taken(b);
+            give_block(b);
         } else {
             int64_t length = b->behind_length.load(std::memory_order_acquire);
             if (length == 0) continue;
@@ -211,15 +241,10 @@ int32_t gfs_buffer_append(gfs_buffer* b, int64_t position, const uint8_t* bytes,
     if (int32_t code = gfs_buffer_take_pending(b)) return code;
     if (count == 0) return gfs_ok;
     if (count > gfs_buffer_size) return 1;
-    {
-        hold h;
-        int64_t length = b->behind_length.load(std::memory_order_relaxed);
-        if (length > 0 && position == b->behind_start.load(std::memory_order_relaxed) + length &&
-            length + count <= b->behind_room) {
-            memcpy(b->data.load(std::memory_order_relaxed) + length, bytes, static_cast<size_t>(count));
-            b->behind_length.store(length + count, std::memory_order_release);
-            return gfs_ok;
-        }
+    if (uint8_t* room = gfs_buffer_claim(b, position, count)) {
+        memcpy(room, bytes, static_cast<size_t>(count));
+        gfs_buffer_commit(b, count);
+        return gfs_ok;
     }
     // A new block: what was held goes first, then every read-ahead of the file is
     // dropped, and the block ends before another opener's lock.

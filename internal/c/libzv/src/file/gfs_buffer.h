@@ -11,7 +11,9 @@
 // - a write to a file drops every read-ahead of that file;
 // - a flush that fails is kept for the next statement on its record, or its CLOSE.
 // The program thread owns the records; the housekeeping thread and the ending
-// signals only flush, under the buffers' lock.
+// signals only flush, under the buffers' lock. Bytes that follow what a block holds
+// are added without that lock: the program thread takes the block's hand-over word
+// for the copy, and a flush takes the same word for its write (see gfs_buffer_claim).
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -32,6 +34,9 @@ struct gfs_buffer {
     std::atomic<int64_t> behind_length{0};
     int64_t behind_room = 0;  // bytes from behind_start before another opener's lock
     std::atomic<int32_t> pending{0};
+    // The hand-over word: who may touch the held bytes now (0 nobody, 1 the program
+    // thread adding bytes, 2 a flush writing them).
+    std::atomic<int32_t> owner{0};
 };
 
 constexpr int64_t gfs_buffer_size = 64 * 1024;
@@ -78,8 +83,30 @@ int32_t gfs_buffer_fill(gfs_buffer* b, int64_t position, int64_t* count, int64_t
 // failed flush of what was held before.
 int32_t gfs_buffer_append(gfs_buffer* b, int64_t position, const uint8_t* bytes, int64_t count);
 
-// The same at the end of the process and from an ending signal: never waits long for
-// the lock, and logs what fails.
+// The fast way to add bytes: room for count bytes right after what the block holds,
+// for the caller to fill and then hand back with gfs_buffer_commit (no other buffer
+// call in between). Null when the bytes cannot simply follow (nothing held, another
+// position, too little room, a flush under way, a failed flush to report): then
+// gfs_buffer_append.
+inline uint8_t* gfs_buffer_claim(gfs_buffer* b, int64_t position, int64_t count) {
+    if (b->pending.load(std::memory_order_relaxed) != 0) return nullptr;
+    int32_t free_word = 0;
+    if (!b->owner.compare_exchange_strong(free_word, 1, std::memory_order_acquire)) return nullptr;
+    int64_t length = b->behind_length.load(std::memory_order_relaxed);
+    if (length > 0 && position == b->behind_start.load(std::memory_order_relaxed) + length &&
+        length + count <= b->behind_room)
+        return b->data.load(std::memory_order_relaxed) + length;
+    b->owner.store(0, std::memory_order_release);
+    return nullptr;
+}
+// The count bytes filled in after gfs_buffer_claim are held.
+inline void gfs_buffer_commit(gfs_buffer* b, int64_t count) {
+    b->behind_length.store(b->behind_length.load(std::memory_order_relaxed) + count, std::memory_order_release);
+    b->owner.store(0, std::memory_order_release);
+}
+
+// Every block flushed at the end of the process and from an ending signal: never
+// waits long for the lock, and logs what fails.
 void gfs_flush_at_exit();
 // Every block given up without a flush (tests: the records were forgotten).
 void gfs_buffers_reset_for_tests();

@@ -238,6 +238,15 @@ int32_t gfs_write_behind_whole(int32_t index, const uint8_t* buffer, int64_t cou
     return held;
 }
 
+uint8_t* gfs_write_claim(gfs_file_struct* f, int64_t count) {
+    return f->buffer ? gfs_buffer_claim(f->buffer, f->position, count) : nullptr;
+}
+
+void gfs_write_commit(gfs_file_struct* f, int64_t count) {
+    gfs_buffer_commit(f->buffer, count);
+    f->position += count;
+}
+
 int32_t gfs_sync(int32_t index) {
     gfs_file_struct* f = gfs_record(index);
     if (!f || !f->buffer) return gfs_ok;
