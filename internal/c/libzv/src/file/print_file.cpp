@@ -19,7 +19,7 @@ constexpr uint8_t sub_file_print_spaces[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' '
                                                ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 constexpr int64_t zone_width = 14;
 
-bool plain_pieces = false;  // tests: every piece through gfs_write
+bool plain_pieces = false;  // tests: every piece through gfs_write, the column byte by byte
 
 // True when written; otherwise the error is raised.
 bool put(int32_t index, const uint8_t* bytes, int64_t count) {
@@ -33,6 +33,18 @@ bool put(int32_t index, const uint8_t* bytes, int64_t count) {
 bool low_byte_in(uint64_t x) { return (x - 0x0E0E0E0E0E0E0E0Eull) & ~x & 0x8080808080808080ull; }
 bool low_byte_in(uint32_t x) { return (x - 0x0E0E0E0Eu) & ~x & 0x80808080u; }
 
+// The column byte by byte: CR goes back to 1, LF stays, every other byte adds one.
+int64_t column_by_bytes(int64_t column, const uint8_t* text, int64_t length) {
+    for (int64_t i = 0; i < length; i++) {
+        if (text[i] == 13)
+            column = 1;
+        else if (text[i] != 10)
+            column++;
+    }
+    return column;
+}
+
+// The same, quicker.
 int64_t column_after(int64_t column, const uint8_t* text, int64_t length) {
     // Text without a byte below 14 adds its length; the checks may overlap.
     bool plain;
@@ -53,14 +65,7 @@ int64_t column_after(int64_t column, const uint8_t* text, int64_t length) {
     } else {
         plain = false;
     }
-    if (plain) return column + length;
-    for (int64_t i = 0; i < length; i++) {
-        if (text[i] == 13)
-            column = 1;
-        else if (text[i] != 10)
-            column++;
-    }
-    return column;
+    return plain ? column + length : column_by_bytes(column, text, length);
 }
 
 int64_t separating_spaces(int64_t column, int32_t space, int32_t zone) {
@@ -145,7 +150,8 @@ void sub_file_print(int32_t n, zvs* text, int32_t space, int32_t zone, int32_t n
     int32_t index = gfs_get_fileno(n);
     if (held_whole(f, index, text, space, zone, newline)) return;
     if (!put(index, text->text, text->length)) return;
-    f->print_column = column_after(f->print_column, text->text, text->length);
+    f->print_column = plain_pieces ? column_by_bytes(f->print_column, text->text, text->length)
+                                   : column_after(f->print_column, text->text, text->length);
     int64_t spaces = separating_spaces(f->print_column, space, zone);
     if (spaces) {
         if (!put(index, sub_file_print_spaces, spaces)) return;
