@@ -191,7 +191,8 @@ void console_screen() {
 }
 
 // A console program's PRINT to a pipe; the baseline is fwrite of the same line and
-// its line end to a stream on the same pipe.
+// its line end to a stream on the same pipe, with C's buffer for a pipe (0) or with
+// the same 64 KiB buffer as the console's (1, no goal).
 void BM_ConsolePrintPipe(benchmark::State& state) {
     console_screen();
     int fds[2];
@@ -199,6 +200,11 @@ void BM_ConsolePrintPipe(benchmark::State& state) {
     FILE* out = fdopen(dup(fds[1]), "w");
     FILE* plain = fdopen(dup(fds[1]), "w");
     close(fds[1]);
+    // The console's stream holds 64 KiB as a program's stdout does; the baseline's
+    // stream has C's own buffer for a pipe (argument 1: 64 KiB as well).
+    static char console_buffer[65536], plain_buffer[65536];
+    setvbuf(out, console_buffer, _IOFBF, sizeof console_buffer);
+    if (state.range(0) == 1) setvbuf(plain, plain_buffer, _IOFBF, sizeof plain_buffer);
     {
         drain reader(fds[0]);
         console_terminal_use(STDIN_FILENO, out);
@@ -221,7 +227,7 @@ void BM_ConsolePrintPipe(benchmark::State& state) {
     }
     close(fds[0]);
 }
-BENCHMARK(BM_ConsolePrintPipe)->Apply(paired::medians)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConsolePrintPipe)->Arg(0)->Arg(1)->Apply(paired::medians)->Unit(benchmark::kMicrosecond);
 
 // A console program's PRINT to a terminal that shows UTF-8 (a pseudo-terminal): one
 // write per line is the baseline. Argument 1: the line holds UTF-8 text ("café").

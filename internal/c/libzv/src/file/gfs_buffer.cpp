@@ -2,7 +2,6 @@
 // lock that flushes take, and the flushes at exit and on ending signals.
 #include "file/gfs_buffer.h"
 
-#include <sched.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -63,36 +62,34 @@ void keep_pending(gfs_buffer* b, int32_t code) {
     b->pending.compare_exchange_strong(none, code);
 }
 
-void sleep_1ms() {
-    struct timespec t {0, 1000000};
-    nanosleep(&t, nullptr);
-}
+void sleep_1ms();
 
-// The hand-over word for a flush. The program thread's copy into the block is short,
-// so a flush under the lock waits for it; one from a signal, which may have stopped
-// that very copy, waits about 100 ms at most (false: not taken).
-bool take_block(gfs_buffer* b, bool patient) {
-    for (int i = 0;; i++) {
+// The block's hand-over word for a flush. The program thread adds bytes in a moment,
+// so this waits for it; false after about 100 ms (a signal stopped that very thread
+// while it was adding).
+bool take_block(gfs_buffer* b) {
+    for (int i = 0; i < 164; i++) {
         int32_t free_word = 0;
         if (b->owner.compare_exchange_weak(free_word, 2, std::memory_order_acquire)) return true;
-        if (i < 64) continue;
-        if (patient) {
-            sched_yield();
-        } else {
-            if (i >= 164) return false;
-            sleep_1ms();
-        }
+        if (i >= 64) sleep_1ms();
     }
+    return false;
 }
 
-void give_block(gfs_buffer* b) { b->owner.store(0, std::memory_order_release); }
-
-// Under the lock, with the block taken. The bytes before another opener's lock are
-// written, as writing them one statement at a time would have; the rest fails as the
-// statement in the lock would have.
-int32_t flush_taken(gfs_buffer* b) {
-    int64_t length = b->behind_length.load(std::memory_order_relaxed);
+// Under the lock. The bytes before another opener's lock are written, as writing
+// them one statement at a time would have; the rest fails as the statement in the
+// lock would have. A block that cannot be taken is written as it stands and stays
+// held (its published bytes do not change, and writing them again is harmless).
+int32_t flush_held(gfs_buffer* b) {
+    int64_t length = b->behind_length.load(std::memory_order_acquire);
     if (length == 0) return gfs_ok;
+    if (!take_block(b))
+        return write_at(b->fd.load(), b->data.load(), length, b->behind_start.load(std::memory_order_relaxed));
+    struct give_back {
+        gfs_buffer* b;
+        ~give_back() { b->owner.store(0, std::memory_order_release); }
+    } taken{b};
+    length = b->behind_length.load(std::memory_order_relaxed);
     int64_t start = b->behind_start.load(std::memory_order_relaxed);
     int fd = b->fd.load(std::memory_order_relaxed);
     int64_t clear = gfs_os_unlocked_length(fd, start, length);
@@ -104,13 +101,9 @@ int32_t flush_taken(gfs_buffer* b) {
     return code;
 }
 
-// Under the lock.
-int32_t flush_held(gfs_buffer* b) {
-    if (b->behind_length.load(std::memory_order_acquire) == 0) return gfs_ok;
-    take_block(b, true);
-    int32_t code = flush_taken(b);
-    give_block(b);
-    return code;
+void sleep_1ms() {
+    struct timespec t {0, 1000000};
+    nanosleep(&t, nullptr);
 }
 
 // At exit and from a signal: the lock when it comes within 100 ms, else the blocks
@@ -124,9 +117,8 @@ void flush_everything(bool log) {
     for (gfs_buffer* b = blocks.load(std::memory_order_acquire); b; b = b->next) {
         if (!b->in_use.load(std::memory_order_acquire)) continue;
         int32_t code;
-        if (locked && take_block(b, false)) {
-            code = flush_taken(b);
-            give_block(b);
+        if (locked) {
+            code = flush_held(b);
         } else {
             int64_t length = b->behind_length.load(std::memory_order_acquire);
             if (length == 0) continue;
