@@ -12,6 +12,7 @@
 #include "file/gfs_internal.h"
 #include "file/gfs_os.h"
 #include "file/serial.h"
+#include "platform/console_terminal.h"
 
 namespace {
 
@@ -216,6 +217,9 @@ int32_t gfs_write(int32_t index, int64_t position, const uint8_t* buffer, int64_
         if (int32_t pending = gfs_buffer_take_pending(f->buffer)) return pending;
     if (position != -1)
         if (int32_t moved = gfs_setpos(index, position)) return moved;
+    // A device, a pipe or a terminal may be the console's own output: what the console
+    // holds goes first, so that both leave in the program's order.
+    if (!f->buffer) console_flush();
     return f->com_port ? gfs_com_write(f, buffer, count) : disk_write(f, buffer, count);
 }
 
