@@ -358,6 +358,8 @@ void store_cells(uint16_t* cells, const uint8_t* p, size_t n, uint16_t attribute
     for (; k < n; k++) cells[k] = static_cast<uint16_t>(attribute | p[k]);
 }
 
+bool plain_grid = false;  // tests: every byte through grid_put
+
 void grid_put_run(const uint8_t* p, size_t length) {
     for (size_t i = 0; i < length;) {
         if (!grid.wrap_pending && grid.columns > 0) {
@@ -373,6 +375,10 @@ void grid_put_run(const uint8_t* p, size_t length) {
 
 void put_bytes(const uint8_t* p, size_t length) {
     emit(p, length);
+    if (plain_grid) {
+        for (size_t i = 0; i < length; i++) grid_put(p[i]);
+        return;
+    }
     grid_put_run(p, length);
 }
 
@@ -590,6 +596,11 @@ void console_flush_due() {
         fflush(out());
         output_pending.store(false, std::memory_order_relaxed);
     }
+}
+
+void console_set_plain_grid_for_tests(bool plain) {
+    output_lock lock;
+    plain_grid = plain;
 }
 
 void console_set_clock_for_tests(int64_t (*clock_ns)()) { now_ns.store(clock_ns ? clock_ns : system_now_ns); }
