@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/runtime_flags.h"
 #include "error/error.h"
 #include "file/byte_element.h"
 #include "file/file_numbers.h"
@@ -60,6 +61,10 @@ private:
     std::string folder_;
 };
 
+// The test a translated program makes after every statement: a relaxed load of the
+// boundary flag (nothing raises it here).
+bool boundary_due() { return zvevent.load(std::memory_order_relaxed) != 0; }
+
 zvs* text(const std::string& s) { return zvs_new_txt_len(s.data(), int32_t(s.size())); }
 
 void open_file(const char* name, int32_t mode, int32_t n, int64_t length = 0) {
@@ -104,11 +109,13 @@ void BM_LineInput(benchmark::State& state) {
                 while (!func_eof(1)) {
                     sub_file_line_input_string(1, line);
                     zvs_tmp_release_to(mark, 0);
+                    if (boundary_due()) break;
                 }
             } else {
                 for (int i = 0; i < lines; i++) {
                     sub_file_line_input_string(1, line);
                     zvs_tmp_release_to(mark, 0);
+                    if (boundary_due()) break;
                 }
             }
             sub_close(1, 1);
@@ -140,7 +147,10 @@ void BM_InputNumbers(benchmark::State& state) {
         [&] {
             open_file("numbers", input_mode, 1);
             long double sum = 0;
-            for (int i = 0; i < count; i++) sum += func_file_input_float(1, double_word);
+            for (int i = 0; i < count; i++) {
+                sum += func_file_input_float(1, double_word);
+                if (boundary_due()) break;
+            }
             benchmark::DoNotOptimize(sum);
             sub_close(1, 1);
             if (new_error.load()) state.SkipWithError("INPUT # failed");
@@ -180,6 +190,7 @@ void BM_InputDollar(benchmark::State& state) {
             for (int i = 0; i < reads; i++) {
                 benchmark::DoNotOptimize(func_input(n, 1, 1)->text);
                 zvs_tmp_release_to(mark, 0);
+                if (boundary_due()) break;
             }
             sub_close(1, 1);
             if (new_error.load()) state.SkipWithError("INPUT$ failed");
@@ -195,17 +206,15 @@ void BM_InputDollar(benchmark::State& state) {
 }
 BENCHMARK(BM_InputDollar)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(paired::medians);
 
-// PRINT #1, a$; i (0) and WRITE #1, a$, i (1), 200,000 times.
+// PRINT #1, a$; i (0) and WRITE #1, a$, i (1), 200,000 times, each as one translated
+// statement: literals are read-only temporaries, the number goes through STR$, the
+// temporaries are released after the statement, and the boundary flag is tested.
 void BM_PrintFile(benchmark::State& state) {
     scratch s;
     constexpr int count = 200000;
     bool write_form = state.range(0) == 1;
     zvs* a = zvs_new(0, 0);
     zvs_set(a, text("some text of a line"));
-    zvs* quote = zvs_new(0, 0);
-    zvs_set(quote, text("\""));
-    zvs* comma = zvs_new(0, 0);
-    zvs_set(comma, text(","));
     paired::run(
         state, "ratio_to_fprintf",
         [&] {
@@ -214,14 +223,16 @@ void BM_PrintFile(benchmark::State& state) {
             for (int32_t i = 0; i < count; i++) {
                 if (write_form) {
                     // WRITE #: the string quoted, a comma, the number without spaces.
-                    sub_file_print(1, zvs_add(zvs_add(quote, a), quote), 0, 0, 0);
-                    sub_file_print(1, comma, 0, 0, 0);
+                    sub_file_print(1, zvs_add(zvs_add(zvs_new_txt_len("\"", 1), a), zvs_new_txt_len("\"", 1)), 0, 0,
+                                   0);
+                    sub_file_print(1, zvs_new_txt_len(",", 1), 0, 0, 0);
                     sub_file_print(1, zvs_ltrim(zvs_str(i)), 0, 0, 1);
                 } else {
                     sub_file_print(1, a, 0, 0, 0);
                     sub_file_print(1, zvs_str(i), 1, 0, 1);
                 }
                 zvs_tmp_release_to(mark, 0);
+                if (boundary_due()) break;
             }
             sub_close(1, 1);
             if (new_error.load()) state.SkipWithError("PRINT # failed");
@@ -263,6 +274,7 @@ void BM_RandomRecords(benchmark::State& state) {
                     sub_put(1, r + 1, &element, 1);
                 else
                     sub_get(1, r + 1, &element, 1);
+                if (boundary_due()) break;
             }
             if (new_error.load()) state.SkipWithError("GET or PUT failed");
         },

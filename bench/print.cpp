@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "core/runtime_flags.h"
 #include "error/error.h"
 #include "font/font_tables.h"
 #include "font/glyphs.h"
@@ -58,6 +59,21 @@ void print_statement(zvs* line, zvs* empty) {
     makefit(line);
     zvs_print(line, 0);
     zvs_print(empty, 1);
+}
+
+// PRINT a$ as one translated statement of a program: the item set into a work string,
+// printed, the line end, the work string given back, the temporaries released and the
+// boundary flag tested (nothing raises it here).
+void translated_print_statement(zvs* line, zvs* empty) {
+    uint32_t mark = zvs_tmp_list_nexti();
+    zvs* work = zvs_new(0, 0);
+    zvs_set(work, line);
+    makefit(work);
+    zvs_print(work, 0);
+    zvs_print(empty, 1);
+    zvs_free(work);
+    zvs_tmp_release_to(mark, 0);
+    if (zvevent.load(std::memory_order_relaxed)) abort();
 }
 
 // The cursor on the region's bottom row, so that every PRINT line scrolls.
@@ -175,7 +191,8 @@ void console_screen() {
 }
 
 // A console program's PRINT to a pipe; the baseline is fwrite of the same line and
-// its line end to a stream on the same pipe.
+// its line end to a stream on the same pipe, with C's buffer for a pipe (0) or with
+// the same 64 KiB buffer as the console's (1, no goal).
 void BM_ConsolePrintPipe(benchmark::State& state) {
     console_screen();
     int fds[2];
@@ -183,6 +200,11 @@ void BM_ConsolePrintPipe(benchmark::State& state) {
     FILE* out = fdopen(dup(fds[1]), "w");
     FILE* plain = fdopen(dup(fds[1]), "w");
     close(fds[1]);
+    // The console's stream holds 64 KiB as a program's stdout does; the baseline's
+    // stream has C's own buffer for a pipe (argument 1: 64 KiB as well).
+    static char console_buffer[65536], plain_buffer[65536];
+    setvbuf(out, console_buffer, _IOFBF, sizeof console_buffer);
+    if (state.range(0) == 1) setvbuf(plain, plain_buffer, _IOFBF, sizeof plain_buffer);
     {
         drain reader(fds[0]);
         console_terminal_use(STDIN_FILENO, out);
@@ -192,7 +214,7 @@ void BM_ConsolePrintPipe(benchmark::State& state) {
         paired::run(
             state, "ratio_to_fwrite",
             [&] {
-                for (int32_t i = 0; i < lines; i++) print_statement(line, empty);
+                for (int32_t i = 0; i < lines; i++) translated_print_statement(line, empty);
                 console_flush();
             },
             [&] {
@@ -205,7 +227,7 @@ void BM_ConsolePrintPipe(benchmark::State& state) {
     }
     close(fds[0]);
 }
-BENCHMARK(BM_ConsolePrintPipe)->Apply(paired::medians)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConsolePrintPipe)->Arg(0)->Arg(1)->Apply(paired::medians)->Unit(benchmark::kMicrosecond);
 
 // A console program's PRINT to a terminal that shows UTF-8 (a pseudo-terminal): one
 // write per line is the baseline. Argument 1: the line holds UTF-8 text ("café").
@@ -225,7 +247,7 @@ void BM_ConsolePrintTerminal(benchmark::State& state) {
         paired::run(
             state, "ratio_to_write_per_line",
             [&] {
-                for (int32_t i = 0; i < lines; i++) print_statement(line, empty);
+                for (int32_t i = 0; i < lines; i++) translated_print_statement(line, empty);
             },
             [&] {
                 for (int32_t i = 0; i < lines; i++)

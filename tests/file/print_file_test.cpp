@@ -1,5 +1,7 @@
 // PRINT #: the bytes written, the print column behind the comma and TAB, PRINT #
 // USING's writer, and the errors.
+#include <random>
+
 #include "file/file_fixture.h"
 #include "file/print_file.h"
 #include "number/print_using.h"
@@ -107,6 +109,48 @@ TEST_F(PrintFile, UsingAndTabWorkFromTheFile) {
     print(1, "y", 0, 0, 1);
     sub_close(1, 1);
     EXPECT_EQ(read_file("p"), "  1.50   x\r\n    y\r\n");
+}
+
+// Random items through the write-behind (#1) and, piece by piece, straight to the
+// file (#2, the plain way): the same bytes, the same print column and position after
+// every item. Texts of 0 to 300 bytes with CR, LF and other low bytes in them, all
+// flag combinations, housekeeping flushes in between, many 64 KiB blocks.
+TEST_F(PrintFile, WriteBehindGivesThePlainBytes) {
+    for (int32_t mode : {output_mode, append_mode}) {
+        SCOPED_TRACE(mode);
+        write_file("fast", "head");
+        write_file("plain", "head");
+        ASSERT_EQ(open("fast", mode, 1), 0);
+        ASSERT_EQ(open("plain", mode, 2), 0);
+        ASSERT_NE(file(1)->buffer, nullptr);
+        std::mt19937 rng(uint32_t(mode) * 7919);
+        const char alphabet[] = {'a', 'Z', '"', ',', ' ', '\t', '\r', '\n', 0, char(200), '7', 'x', 'y', '.'};
+        uint32_t mark = zvs_tmp_list_nexti();
+        for (int i = 0; i < 30000; i++) {
+            int length = rng() % 8 == 0 ? int(rng() % 301) : int(rng() % 24);
+            std::string t;
+            for (int k = 0; k < length; k++)
+                t += rng() % 4 ? char('a' + rng() % 26) : alphabet[rng() % sizeof alphabet];
+            int32_t space = rng() % 2, zone = rng() % 3 == 0, newline = rng() % 3 == 0;
+            print(1, t, space, zone, newline);
+            print_file_set_plain_for_tests(true);
+            print(2, t, space, zone, newline);
+            print_file_set_plain_for_tests(false);
+            ASSERT_EQ(take_error(), 0);
+            ASSERT_EQ(file(1)->print_column, file(2)->print_column) << "item " << i;
+            ASSERT_EQ(file(1)->position, file(2)->position) << "item " << i;
+            if (rng() % 500 == 0) gfs_flush_all();
+            zvs_tmp_release_to(mark, 0);
+        }
+        sub_close(1, 1);
+        sub_close(2, 1);
+        EXPECT_EQ(take_error(), 0);
+        std::string fast = read_file("fast"), plain = read_file("plain");
+        EXPECT_GT(plain.size(), 8u * 64 * 1024);
+        EXPECT_TRUE(fast == plain) << "the files differ from byte "
+                                   << std::mismatch(fast.begin(), fast.end(), plain.begin(), plain.end()).first -
+                                          fast.begin();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <random>
 #include <string>
 
 #include "platform/console_terminal.h"
@@ -80,6 +81,45 @@ TEST(ConsoleTerminal, WrapsAfterTheLastColumnAndScrollsAtTheLastRow) {
     EXPECT_EQ(row_text(3), "g   ");
     EXPECT_EQ(console_row(), 3);
     EXPECT_EQ(console_column(), 2);
+}
+
+// Random writes move the shadow the same way through the quick runs of printable
+// bytes and byte by byte: every cell (character and attribute) and the cursor after
+// each write. Grids of several widths; text with controls, DEL and bytes 128-255.
+TEST(ConsoleTerminal, QuickRunsGiveTheShadowOfOneByteAtATime) {
+    FILE* out = fopen("/dev/null", "w");
+    ASSERT_NE(out, nullptr);
+    for (int32_t columns : {80, 37, 8, 1}) {
+        auto run = [&](bool plain) {
+            console_terminal_use(STDIN_FILENO, out);
+            console_resize(columns, 7);
+            console_set_plain_grid_for_tests(plain);
+            std::mt19937 rng{uint32_t(columns)};
+            const char controls[] = {7, 8, 9, 10, 13, 0, 27, 127, char(128), char(200), char(255), ' '};
+            std::string trace;
+            for (int w = 0; w < 400; w++) {
+                if (w % 50 == 0) console_set_attribute(rng() % 256);
+                size_t length = rng() % 4 == 0 ? rng() % 300 : rng() % 40;
+                std::string text;
+                for (size_t k = 0; k < length; k++)
+                    text += rng() % 8 ? char(33 + rng() % 94) : controls[rng() % sizeof controls];
+                write_text(text);
+                trace += std::to_string(console_row()) + "," + std::to_string(console_column()) + " ";
+            }
+            for (int32_t r = 1; r <= console_rows(); r++)
+                for (int32_t c = 1; c <= console_columns(); c++)
+                    trace += std::to_string(console_cell(r, c, false)) + "/" + std::to_string(console_cell(r, c, true)) + " ";
+            console_set_plain_grid_for_tests(false);
+            console_terminal_reset_for_tests();
+            return trace;
+        };
+        SCOPED_TRACE(columns);
+        std::string plain = run(true), quick = run(false);
+        EXPECT_TRUE(plain == quick) << "from character "
+                                    << std::mismatch(plain.begin(), plain.end(), quick.begin(), quick.end()).first -
+                                           plain.begin();
+    }
+    fclose(out);
 }
 
 TEST(ConsoleTerminal, LocateWritesTheCursorSequenceAndZeroKeepsAPart) {

@@ -115,6 +115,12 @@ int32_t gfs_write_behind(int32_t index, const uint8_t* buffer, int64_t count);
 // cannot (no buffer, or they would meet another opener's lock): the caller then
 // writes them in its own pieces.
 int32_t gfs_write_behind_whole(int32_t index, const uint8_t* buffer, int64_t count);
+// The quickest way for a short write that follows the bytes held: room for count bytes
+// at the position of record f (open, writable) for the caller to fill, then handed back
+// with gfs_write_commit, no other file call in between. Null when there is none (no
+// buffer, nothing held, no room, a flush under way): then gfs_write_behind[_whole].
+uint8_t* gfs_write_claim(gfs_file_struct* f, int64_t count);
+void gfs_write_commit(gfs_file_struct* f, int64_t count);
 // The bytes held from the position on, without moving it: 0 with *count >= 1; -10 at
 // the end of the file (nothing changes); another code as a read of one byte gives it;
 // 1 for a record without a buffer (read it with gfs_read).

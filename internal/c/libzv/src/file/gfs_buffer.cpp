@@ -73,12 +73,34 @@ void keep_pending(gfs_buffer* b, int32_t code, int64_t stopped_at, int64_t lost)
     b->lost.fetch_add(lost);
 }
 
+void sleep_1ms();
+
+// The block's hand-over word for a flush. The program thread adds bytes in a moment,
+// so this waits for it; false after about 100 ms (a signal stopped that very thread
+// while it was adding).
+bool take_block(gfs_buffer* b) {
+    for (int i = 0; i < 164; i++) {
+        int32_t free_word = 0;
+        if (b->owner.compare_exchange_weak(free_word, 2, std::memory_order_acquire)) return true;
+        if (i >= 64) sleep_1ms();
+    }
+    return false;
+}
+
 // Under the lock. The bytes before another opener's lock are written, as writing
 // them one statement at a time would have; the rest fails as the statement in the
-// lock would have.
+// lock would have. A block that cannot be taken is written as it stands and stays
+// held (its published bytes do not change, and writing them again is harmless).
 int32_t flush_held(gfs_buffer* b) {
-    int64_t length = b->behind_length.load(std::memory_order_relaxed);
+    int64_t length = b->behind_length.load(std::memory_order_acquire);
     if (length == 0) return gfs_ok;
+    if (!take_block(b))
+        return write_at(b->fd.load(), b->data.load(), length, b->behind_start.load(std::memory_order_relaxed));
+    struct give_back {
+        gfs_buffer* b;
+        ~give_back() { b->owner.store(0, std::memory_order_release); }
+    } taken{b};
+    length = b->behind_length.load(std::memory_order_relaxed);
     int64_t start = b->behind_start.load(std::memory_order_relaxed);
     int fd = b->fd.load(std::memory_order_relaxed);
     int64_t clear = gfs_os_unlocked_length(fd, start, length);
@@ -332,15 +354,10 @@ int32_t gfs_buffer_append(gfs_buffer* b, int64_t position, const uint8_t* bytes,
     if (int32_t code = gfs_buffer_take_pending(b)) return code;
     if (count == 0) return gfs_ok;
     if (count > gfs_buffer_size) return 1;
-    {
-        hold h;
-        int64_t length = b->behind_length.load(std::memory_order_relaxed);
-        if (length > 0 && position == b->behind_start.load(std::memory_order_relaxed) + length &&
-            length + count <= b->behind_room) {
-            memcpy(b->data.load(std::memory_order_relaxed) + length, bytes, static_cast<size_t>(count));
-            b->behind_length.store(length + count, std::memory_order_release);
-            return gfs_ok;
-        }
+    if (uint8_t* room = gfs_buffer_claim(b, position, count)) {
+        memcpy(room, bytes, static_cast<size_t>(count));
+        gfs_buffer_commit(b, count);
+        return gfs_ok;
     }
     // A new block: what was held goes first, then every read-ahead of the file is
     // dropped, and the block ends before another opener's lock.

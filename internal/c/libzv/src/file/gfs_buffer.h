@@ -16,7 +16,9 @@
 // - blocks reach their files in the order they were started;
 // - an end that is no statement tells each failure not yet told on standard error.
 // The program thread owns the records; the housekeeping thread and the ending
-// signals only flush, under the buffers' lock.
+// signals only flush, under the buffers' lock. Bytes that follow what a block holds
+// are added without that lock: the program thread takes the block's hand-over word
+// for the copy, and a flush takes the same word for its write (see gfs_buffer_claim).
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -43,6 +45,9 @@ struct gfs_buffer {
     std::atomic<int64_t> stopped_at{0};
     int64_t* owner_position = nullptr;  // the record's position (program thread)
     uint64_t started = 0;               // order of the held block's first byte (under the lock)
+    // The hand-over word: who may touch the held bytes now (0 nobody, 1 the program
+    // thread adding bytes, 2 a flush writing them).
+    std::atomic<int32_t> owner{0};
 };
 
 constexpr int64_t gfs_buffer_size = 64 * 1024;
@@ -107,8 +112,30 @@ int32_t gfs_buffer_fill(gfs_buffer* b, int64_t position, int64_t* count, int64_t
 // failed flush of what was held before.
 int32_t gfs_buffer_append(gfs_buffer* b, int64_t position, const uint8_t* bytes, int64_t count);
 
-// The same at the end of the process: never waits long for the lock; then every
-// failure not yet told goes to standard error (and the log).
+// The fast way to add bytes: room for count bytes right after what the block holds,
+// for the caller to fill and then hand back with gfs_buffer_commit (no other buffer
+// call in between). Null when the bytes cannot simply follow (nothing held, another
+// position, too little room, a flush under way, a failed flush to report): then
+// gfs_buffer_append.
+inline uint8_t* gfs_buffer_claim(gfs_buffer* b, int64_t position, int64_t count) {
+    if (b->pending.load(std::memory_order_relaxed) != 0) return nullptr;
+    int32_t free_word = 0;
+    if (!b->owner.compare_exchange_strong(free_word, 1, std::memory_order_acquire)) return nullptr;
+    int64_t length = b->behind_length.load(std::memory_order_relaxed);
+    if (length > 0 && position == b->behind_start.load(std::memory_order_relaxed) + length &&
+        length + count <= b->behind_room)
+        return b->data.load(std::memory_order_relaxed) + length;
+    b->owner.store(0, std::memory_order_release);
+    return nullptr;
+}
+// The count bytes filled in after gfs_buffer_claim are held.
+inline void gfs_buffer_commit(gfs_buffer* b, int64_t count) {
+    b->behind_length.store(b->behind_length.load(std::memory_order_relaxed) + count, std::memory_order_release);
+    b->owner.store(0, std::memory_order_release);
+}
+
+// Every block flushed at the end of the process: never waits long for the lock; then
+// every failure not yet told goes to standard error (and the log).
 void gfs_flush_at_exit();
 // An end that is no statement: one line on standard error per record whose written
 // bytes did not all reach its file, naming the file and the bytes missing; then the

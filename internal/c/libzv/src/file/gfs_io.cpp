@@ -12,6 +12,7 @@
 #include "file/gfs_internal.h"
 #include "file/gfs_os.h"
 #include "file/serial.h"
+#include "platform/console_terminal.h"
 
 namespace {
 
@@ -217,6 +218,9 @@ int32_t gfs_write(int32_t index, int64_t position, const uint8_t* buffer, int64_
         if (int32_t pending = gfs_buffer_take_pending(f->buffer)) return pending;
     if (position != -1)
         if (int32_t moved = gfs_setpos(index, position)) return moved;
+    // A device, a pipe or a terminal may be the console's own output: what the console
+    // holds goes first, so that both leave in the program's order.
+    if (!f->buffer) console_flush();
     return f->com_port ? gfs_com_write(f, buffer, count) : disk_write(f, buffer, count);
 }
 
@@ -237,6 +241,15 @@ int32_t gfs_write_behind_whole(int32_t index, const uint8_t* buffer, int64_t cou
     int32_t held = gfs_buffer_append(f->buffer, f->position, buffer, count);
     if (held == gfs_ok) f->position += count;
     return held;
+}
+
+uint8_t* gfs_write_claim(gfs_file_struct* f, int64_t count) {
+    return f->buffer ? gfs_buffer_claim(f->buffer, f->position, count) : nullptr;
+}
+
+void gfs_write_commit(gfs_file_struct* f, int64_t count) {
+    gfs_buffer_commit(f->buffer, count);
+    f->position += count;
 }
 
 int32_t gfs_sync(int32_t index) {

@@ -7,6 +7,9 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -109,8 +112,12 @@ void grid_rebuild() {
 
 // Cells set to one value, four at a time.
 void fill_cells(uint16_t* cells, int32_t count, uint16_t value) {
-    const uint64_t four = value * 0x0001000100010001ull;
     int32_t c = 0;
+#ifdef __SSE2__
+    const __m128i eight = _mm_set1_epi16(static_cast<int16_t>(value));
+    for (; c + 8 <= count; c += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + c), eight);
+#endif
+    const uint64_t four = value * 0x0001000100010001ull;
     for (; c + 4 <= count; c += 4) memcpy(cells + c, &four, 8);
     for (; c < count; c++) cells[c] = value;
 }
@@ -316,8 +323,17 @@ void emit(const void* bytes, size_t length) {
 // How many of the first bytes (at most limit) show as they are: 32-126 and 128-255.
 // Eight at a time: a byte below 32 or equal to 127 ends the run.
 size_t printable_run(const uint8_t* p, size_t limit) {
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     size_t n = 0;
+#ifdef __SSE2__
+    // Sixteen at a time: a byte whose top three bits are clear is below 32.
+    const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xE0)), del = _mm_set1_epi8(127);
+    for (; n + 16 <= limit; n += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+        __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(x, top3), _mm_setzero_si128()), _mm_cmpeq_epi8(x, del));
+        if (int mask = _mm_movemask_epi8(stop)) return n + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     for (; n + 8 <= limit; n += 8) {
         uint64_t x, y;
         memcpy(&x, p + n, 8);
@@ -330,8 +346,17 @@ size_t printable_run(const uint8_t* p, size_t limit) {
 
 // Cells of one attribute for bytes, four at a time.
 void store_cells(uint16_t* cells, const uint8_t* p, size_t n, uint16_t attribute) {
-    const uint64_t four = attribute * 0x0001000100010001ull;
     size_t k = 0;
+#ifdef __SSE2__
+    // Sixteen at a time: each byte beside the attribute's byte.
+    const __m128i high = _mm_set1_epi8(static_cast<char>(attribute >> 8));
+    for (; k + 16 <= n; k += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k), _mm_unpacklo_epi8(x, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k + 8), _mm_unpackhi_epi8(x, high));
+    }
+#endif
+    const uint64_t four = attribute * 0x0001000100010001ull;
     for (; k + 4 <= n; k += 4) {
         uint64_t cells4 = four | uint64_t(p[k]) | uint64_t(p[k + 1]) << 16 | uint64_t(p[k + 2]) << 32 |
                           uint64_t(p[k + 3]) << 48;
@@ -339,6 +364,8 @@ void store_cells(uint16_t* cells, const uint8_t* p, size_t n, uint16_t attribute
     }
     for (; k < n; k++) cells[k] = static_cast<uint16_t>(attribute | p[k]);
 }
+
+bool plain_grid = false;  // tests: every byte through grid_put
 
 void grid_put_run(const uint8_t* p, size_t length) {
     for (size_t i = 0; i < length;) {
@@ -355,6 +382,10 @@ void grid_put_run(const uint8_t* p, size_t length) {
 
 void put_bytes(const uint8_t* p, size_t length) {
     emit(p, length);
+    if (plain_grid) {
+        for (size_t i = 0; i < length; i++) grid_put(p[i]);
+        return;
+    }
     grid_put_run(p, length);
 }
 
@@ -592,6 +623,11 @@ void console_flush_due() {
         fflush(out());
         output_pending.store(false, std::memory_order_relaxed);
     }
+}
+
+void console_set_plain_grid_for_tests(bool plain) {
+    output_lock lock;
+    plain_grid = plain;
 }
 
 void console_set_clock_for_tests(int64_t (*clock_ns)()) { now_ns.store(clock_ns ? clock_ns : system_now_ns); }

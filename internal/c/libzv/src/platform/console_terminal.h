@@ -67,6 +67,9 @@ void console_flush();
 // The housekeeping pass: sends text that waits in the stream, and a held character
 // that nothing completed for 20 ms. Skips the pass while a write is under way.
 void console_flush_due();
+// Tests: true moves the shadow byte by byte, the plain way that the quick runs of
+// printable bytes must match.
+void console_set_plain_grid_for_tests(bool plain);
 // The clock that times held characters (tests); nullptr: the monotonic clock.
 void console_set_clock_for_tests(int64_t (*clock_ns)());
 // Clears the terminal and the grid (with the current attribute); cursor (1, 1).

@@ -38,8 +38,6 @@ process_streams streams_for(window_mode window) {
     process_streams streams;
     if (window == window_mode::hidden)
         for (int& fd : streams.fd) fd = process_stream_null;
-    else
-        console_flush();  // the console's text before the command's
     return streams;
 }
 
@@ -53,6 +51,7 @@ int32_t wait_for(pid_t pid) {
 
 // argv for the interpreter: the command through "-c", or an interactive one.
 int32_t run(const std::vector<std::string>& argv, window_mode window, wait_mode wait) {
+    console_flush();  // the console's text before anything the command writes
     gfs_flush_all();  // the command may read what the program wrote
     // ... and may change any file: nothing read ahead before it is trusted after it.
     struct forget_on_return {

@@ -20,7 +20,7 @@ void hand_over(zvs* dest, zvs* src) {
     zvs_tmp_unlist_handover(src);
     dest->text = src->text;
     dest->length = src->length;
-    zvs_recycle_descriptor(src);
+    zvs_give_back_descriptor(src);
 }
 
 bool fits_before(const zvs* dest, int64_t length, int64_t limit) {

@@ -22,12 +22,12 @@ void release_heap_text(zvs* s) {
 void zvs_free(zvs* s) {
     if (!s) return;
     if (s->field_link) zvs_field_free(s);
-    if (s->temp_slot != 0) zvs_tmp_unlist(s);
+    if (s->temp_slot != 0) zvs_tmp_unlist_inline(s);
     switch (zvs_storage_of(s)) {
         case zvs_storage::heap: release_heap_text(s); break;
         case zvs_storage::data_block: zvs_cmem()->remove_cmem(s); break;
         case zvs_storage::fixed:
         case zvs_storage::read_only: break;
     }
-    zvs_recycle_descriptor(s);
+    zvs_give_back_descriptor(s);
 }

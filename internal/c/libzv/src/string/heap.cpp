@@ -85,11 +85,11 @@ zvs* zvs_new(int32_t length, uint8_t temporary) {
         // Only after a fatal error: nothing fits, hand out an empty string.
         if (st.heap_next + room > st.heap_size) length = 0, room = 0;
     }
-    zvs* s = zvs_take_descriptor();
+    zvs* s = zvs_descriptor();
     s->length = length;
     s->text = st.heap + st.heap_next;
     st.heap_next += room;
     zvs_heap_list_append(s);
-    if (temporary) zvs_tmp_register(s);
+    if (temporary) zvs_tmp_list(s);
     return s;
 }

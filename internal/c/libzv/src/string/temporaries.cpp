@@ -35,11 +35,7 @@ void zvs_tmp_unlist_handover(zvs* s) {
     if (slot + 1 == st.tmp_list_nexti) st.tmp_list_nexti = slot;
 }
 
-void zvs_tmp_unlist(zvs* s) {
-    zvs_state& st = zvs_st();
-    st.tmp_list[s->temp_slot] = zvs_slot_released;
-    while (st.tmp_list_nexti > 1 && st.tmp_list[st.tmp_list_nexti - 1] == zvs_slot_released) st.tmp_list_nexti--;
-}
+void zvs_tmp_unlist(zvs* s) { zvs_tmp_unlist_inline(s); }
 
 void zvs_maketmp(zvs* s) {
     if (s->temp_slot != 0) return;  // registering twice would free it twice

@@ -60,6 +60,34 @@ void zvs_tmp_unlist_handover(zvs* s);
 // Takes s out of the temporary list the way zvs_free does (trailing released slots trimmed).
 void zvs_tmp_unlist(zvs* s);
 
+// The common cases of the calls above, inline for the hot paths (a temporary made and
+// released per item of every statement); the calls grow the stacks when they are full.
+// A zero-filled descriptor.
+inline zvs* zvs_descriptor() {
+    zvs_state& st = zvs_st();
+    if (st.free_count == 0) return zvs_take_descriptor();
+    zvs* s = st.free_descriptors[--st.free_count];
+    *s = zvs{};
+    return s;
+}
+inline void zvs_give_back_descriptor(zvs* s) {
+    zvs_state& st = zvs_st();
+    if (st.free_count == st.free_capacity) return zvs_recycle_descriptor(s);
+    st.free_descriptors[st.free_count++] = s;
+}
+inline void zvs_tmp_list(zvs* s) {
+    zvs_state& st = zvs_st();
+    if (st.tmp_list_nexti > st.tmp_list_lasti) return zvs_tmp_register(s);
+    s->temp_slot = int32_t(st.tmp_list_nexti);
+    st.tmp_list[st.tmp_list_nexti++] = s;
+    s->temporary = 1;
+}
+inline void zvs_tmp_unlist_inline(zvs* s) {
+    zvs_state& st = zvs_st();
+    st.tmp_list[s->temp_slot] = zvs_slot_released;
+    while (st.tmp_list_nexti > 1 && st.tmp_list[st.tmp_list_nexti - 1] == zvs_slot_released) st.tmp_list_nexti--;
+}
+
 // Releases s when it is a temporary (the consuming calls).
 inline void zvs_release_if_temporary(zvs* s) {
     if (s->temporary) zvs_free(s);
