@@ -94,8 +94,10 @@ bool take_block(gfs_buffer* b) {
 int32_t flush_held(gfs_buffer* b) {
     int64_t length = b->behind_length.load(std::memory_order_acquire);
     if (length == 0) return gfs_ok;
-    if (!take_block(b))
-        return write_at(b->fd.load(), b->data.load(), length, b->behind_start.load(std::memory_order_relaxed));
+    if (!take_block(b)) {
+        int64_t written = 0;
+        return write_at(b->fd.load(), b->data.load(), length, b->behind_start.load(std::memory_order_relaxed), &written);
+    }
     struct give_back {
         gfs_buffer* b;
         ~give_back() { b->owner.store(0, std::memory_order_release); }
@@ -115,15 +117,17 @@ int32_t flush_held(gfs_buffer* b) {
 
 // Under the lock: every held block, the one started first first, so that bytes reach
 // the disk in the order they were written as far as blocks go (on a disk that fills,
-// the writer whose bytes came first gets the room).
+// the writer whose bytes came first gets the room). Each block is tried once: one that
+// cannot be taken (its adder stopped by a signal) stays held.
 void flush_in_order() {
-    for (;;) {
+    for (uint64_t after = 0;;) {
         gfs_buffer* first = nullptr;
         for (gfs_buffer* b = blocks.load(std::memory_order_acquire); b; b = b->next)
             if (b->in_use.load(std::memory_order_acquire) && b->behind_length.load(std::memory_order_relaxed) > 0 &&
-                (!first || b->started < first->started))
+                b->started > after && (!first || b->started < first->started))
                 first = b;
         if (!first) return;
+        after = first->started;
         flush_held(first);
     }
 }
