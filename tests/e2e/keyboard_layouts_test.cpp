@@ -344,7 +344,9 @@ INSTANTIATE_TEST_SUITE_P(Locale, KeyboardWithoutLocale, ::testing::Values("", "C
 // own characters and a dead key its spacing character at once, never a lone byte of
 // its character's UTF-8.
 const layout_row empty_table_rows[] = {
-    {"de", {"dead_acute", "e", "dead_circumflex", "a", "dead_grave", "adiaeresis"}, {"39", "101", "94", "97", "96", "132"},
+    {"de",
+     {"dead_acute", "e", "dead_circumflex", "a", "dead_grave", "adiaeresis"},
+     {"39", "101", "94", "97", "96", "132"},
      {39, -39, 101, -101, 94, -94, 97, -97, 96, -96, 132, -132}},
 };
 
@@ -380,7 +382,8 @@ TEST_F(KeyboardLayouts, AHeldDeadKeyComesUpAtItsRelease) {
     EXPECT_EQ(hits, (std::vector<int32_t>{94, -94, 94, -94}));
     // Nothing stays held after the row.
     std::vector<std::string> lines = lines_of(out);
-    auto last_held = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return l.rfind("held", 0) == 0; });
+    auto last_held =
+        std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return l.rfind("held", 0) == 0; });
     ASSERT_NE(last_held, lines.rend());
     EXPECT_EQ(*last_held, "held");
 }
