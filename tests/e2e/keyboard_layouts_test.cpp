@@ -360,18 +360,19 @@ TEST_F(KeyboardLayouts, WithoutTheLocalesComposeSequencesDeadKeysTypeTheirSpacin
 // A dead key held until it repeats arrives as presses without releases (detectable
 // auto-repeat), alternately starting a sequence and completing it (^ ^ gives ^): its
 // one release lets it up, whatever the last repeat did. The server repeats a held key
-// after 100 ms and then every 400 ms, so a hold of 700 ms gives three presses: into a
-// sequence, ^, into a sequence again; F12 then breaks that one off (another ^).
+// after 100 ms and then every 800 ms, so a hold of 1.3 s gives three presses (at 0,
+// 100 and 900 ms): into a sequence, ^, into a sequence again; F12 then breaks that
+// one off (another ^).
 TEST_F(KeyboardLayouts, AHeldDeadKeyComesUpAtItsRelease) {
     set_layout("de");
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    ASSERT_TRUE(XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 100, 400));
+    ASSERT_TRUE(XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 100, 800));
     XCloseDisplay(display);
     start(locale_variables(), "C.UTF-8");
     ASSERT_FALSE(HasFatalFailure());
     xdotool({"keydown", "dead_circumflex"});
-    usleep(700000);
+    usleep(1300000);
     xdotool({"keyup", "dead_circumflex"});
     xdotool({"key", "F12"});
     wait_for_row_end(++ends_seen);
