@@ -92,3 +92,46 @@ TEST_F(HardwareImageRace, ProgramAndPresenterMakeImagesTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handle the program freed names a list index that the presenter takes again for its
+// own screen image at every frame: a lookup of the stale handle on the program thread
+// never finds that image (so _PUTIMAGE, _WIDTH or _FREEIMAGE of it give error 258),
+// whatever moment of the reuse it meets. Run under ThreadSanitizer too.
+TEST_F(HardwareImageRace, AFreedHandleNeverFindsThePresentersImage) {
+    int32_t source = func__newimage(8, 8, 32, 3);
+    int32_t handle = func__copyimage(source, 33, 3);
+    int32_t index = get_hardware_img_index(handle);
+    sub__freeimage(handle, 1);
+    hardware_img_remove(index);  // the renderer's free, without its GL part
+    window_size(16, 16);
+
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> found{0}, lookups{0};
+    std::thread program([&] {
+        int64_t n = 0, wrong = 0;
+        while (!done.load(std::memory_order_acquire)) {
+            for (int32_t i = 0; i < 64; i++) wrong += get_hardware_img(handle) != nullptr;
+            n += 64;
+        }
+        found.store(wrong);
+        lookups.store(n);
+    });
+    int64_t order = 1, reused = 0;
+    for (int32_t frame = 0; frame < 40000; frame++) {
+        produced(static_cast<int32_t>(order % 2), order, 16, 16);
+        order++;
+        GLUT_DISPLAY_REQUEST();
+        reused += software_screen_hardware_frame() == index;
+        fake_gl::calls.clear();
+        fake_gl::drawn.clear();
+    }
+    done.store(true, std::memory_order_release);
+    program.join();
+    EXPECT_GT(reused, 0) << "the presenter never took the freed index";
+    EXPECT_GT(lookups.load(), 0);
+    EXPECT_EQ(found.load(), 0) << "of " << lookups.load() << " lookups";
+}
+
+}  // namespace

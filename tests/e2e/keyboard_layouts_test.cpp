@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
 #include "support/child.h"
 #include "support/scenario.h"
 #include "support/x11_probe.h"
@@ -48,10 +51,14 @@ const layout_row table[] = {
       "ISO_Level3_Shift+plus", "ISO_Level3_Shift+e"},
      {"64", "92", "123", "124", "126"},
      {64, -64, 92, -92, 123, -123, 124, -124, 126, -126, unicode(0x20AC), -unicode(0x20AC)}},
+    // A dead key and a key that does not compose with it give both: what the dead key
+    // gives with space, then the key.
     {"de",
      {"dead_circumflex", "e", "dead_acute", "a", "dead_grave", "e", "dead_circumflex", "space", "dead_acute", "x"},
-     {"136", "160", "138", "94", "120"},
-     {136, -136, 160, -160, 138, -138, 94, -94, unicode(0xB4), -unicode(0xB4), 120, -120}},
+     {"136", "160", "138", "94", "39", "120"},
+     {136, -136, 160, -160, 138, -138, 94, -94, 39, -39, 120, -120}},
+    {"de", {"dead_acute", "space", "dead_acute", "q", "dead_circumflex", "Left"}, {"39", "39", "113", "94", "0,75"},
+     {39, -39, 39, -39, 113, -113, 94, -94, 0x4B00, -0x4B00}},
     {"de", {"Caps_Lock", "adiaeresis", "a", "Caps_Lock", "adiaeresis"}, {"142", "65", "132"},
      {142, -142, 65, -65, 132, -132}},
     {"de", {"ctrl+a", "alt+a", "ctrl+z", "alt+adiaeresis"}, {"1", "0,30", "26", "132"},
@@ -63,8 +70,8 @@ const layout_row table[] = {
      {136, -136, 129, -129, 94, -94}},
     {"es", {"ntilde", "Ntilde", "exclamdown", "masculine", "ordfeminine"}, {"164", "165", "173", "167", "166"},
      {164, -164, 165, -165, 173, -173, 167, -167, 166, -166}},
-    {"es", {"dead_acute", "a", "dead_diaeresis", "u", "dead_acute", "x"}, {"160", "129", "120"},
-     {160, -160, 129, -129, unicode(0xB4), -unicode(0xB4), 120, -120}},
+    {"es", {"dead_acute", "a", "dead_diaeresis", "u", "dead_acute", "x"}, {"160", "129", "39", "120"},
+     {160, -160, 129, -129, 39, -39, 120, -120}},
     {"gr", {"Greek_alpha", "Greek_beta", "Greek_pi", "Greek_SIGMA", "Greek_sigma", "Greek_OMEGA", "dead_acute",
             "Greek_alpha"},
      {"224", "227", "228", "229", "234"},
@@ -81,8 +88,8 @@ const layout_row table[] = {
 // The rows a program started without a locale (or with LANG=C) gets: composing works
 // the same through the UTF-8 compose table.
 const layout_row no_locale_table[] = {
-    {"de", {"adiaeresis", "dead_circumflex", "e", "dead_acute", "x"}, {"132", "136", "120"},
-     {132, -132, 136, -136, unicode(0xB4), -unicode(0xB4), 120, -120}},
+    {"de", {"adiaeresis", "dead_circumflex", "e", "dead_acute", "x"}, {"132", "136", "39", "120"},
+     {132, -132, 136, -136, 39, -39, 120, -120}},
     {"us+compose", {"Multi_key", "quotedbl", "a"}, {"132"}, {132, -132}},
 };
 
@@ -141,13 +148,16 @@ protected:
         ASSERT_TRUE(x11_window_manager_running()) << "openbox did not start";
     }
 
-    // The key_events program without the variables named, with LANG set when given.
-    void start(const std::vector<std::string>& env_unset, const char* lang = nullptr) {
+    // The key_events program without the variables named, with LANG set when given and
+    // the variables assigned ("NAME=value").
+    void start(const std::vector<std::string>& env_unset, const char* lang = nullptr,
+               const std::vector<std::string>& env_set = {}) {
         out = ::testing::TempDir() + "layouts_" + std::to_string(getpid()) + ".txt";
         unlink(out.c_str());
         setenv("ZV_KEYS_OUT", out.c_str(), 1);
-        std::vector<std::string> argv;
-        if (lang) argv = {"env", std::string("LANG=") + lang};
+        std::vector<std::string> argv{"env"};
+        if (lang) argv.push_back(std::string("LANG=") + lang);
+        argv.insert(argv.end(), env_set.begin(), env_set.end());
         argv.push_back(ZV_E2E_KEY_EVENTS);
         program = child_start(argv, env_unset);
         window.id = x11_wait_for_framed_window("keyevents", 10000);
@@ -329,5 +339,54 @@ TEST_P(KeyboardWithoutLocale, LineInputAndComposingWork) {
 
 INSTANTIATE_TEST_SUITE_P(Locale, KeyboardWithoutLocale, ::testing::Values("", "C"),
                          [](const auto& info) { return info.param[0] ? "LANG_C" : "unset"; });
+
+// A compose table without the locale's sequences (here an empty one): keys type their
+// own characters and a dead key its spacing character at once, never a lone byte of
+// its character's UTF-8.
+const layout_row empty_table_rows[] = {
+    {"de",
+     {"dead_acute", "e", "dead_circumflex", "a", "dead_grave", "adiaeresis"},
+     {"39", "101", "94", "97", "96", "132"},
+     {39, -39, 101, -101, 94, -94, 97, -97, 96, -96, 132, -132}},
+};
+
+TEST_F(KeyboardLayouts, WithoutTheLocalesComposeSequencesDeadKeysTypeTheirSpacingCharacters) {
+    set_layout("de");
+    start(locale_variables(), "C.UTF-8", {"XCOMPOSEFILE=/dev/null"});
+    ASSERT_FALSE(HasFatalFailure());
+    type_rows(empty_table_rows, sizeof empty_table_rows / sizeof empty_table_rows[0]);
+}
+
+// A dead key held until it repeats arrives as presses without releases (detectable
+// auto-repeat), alternately starting a sequence and completing it (^ ^ gives ^): its
+// one release lets it up, whatever the last repeat did. The server repeats a held key
+// after 100 ms and then every 800 ms, so a hold of 1.3 s gives three presses (at 0,
+// 100 and 900 ms): into a sequence, ^, into a sequence again; F12 then breaks that
+// one off (another ^).
+TEST_F(KeyboardLayouts, AHeldDeadKeyComesUpAtItsRelease) {
+    set_layout("de");
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 100, 800));
+    XCloseDisplay(display);
+    start(locale_variables(), "C.UTF-8");
+    ASSERT_FALSE(HasFatalFailure());
+    xdotool({"keydown", "dead_circumflex"});
+    usleep(1300000);
+    xdotool({"keyup", "dead_circumflex"});
+    xdotool({"key", "F12"});
+    wait_for_row_end(++ends_seen);
+    std::vector<std::string> inkey;
+    std::vector<int32_t> hits;
+    row_entries(0, &inkey, &hits);
+    EXPECT_EQ(inkey, (std::vector<std::string>{"94", "94"}));
+    EXPECT_EQ(hits, (std::vector<int32_t>{94, -94, 94, -94}));
+    // Nothing stays held after the row.
+    std::vector<std::string> lines = lines_of(out);
+    auto last_held =
+        std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return l.rfind("held", 0) == 0; });
+    ASSERT_NE(last_held, lines.rend());
+    EXPECT_EQ(*last_held, "held");
+}
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(HardwareQueue, AStaleHandleNeverReachesTheWindowThreadsOwnImage) {
     EXPECT_EQ(last_hardware_command_added.load(), commands) << "no free queued for the window thread's image";
     const hardware_img_struct* own = hardware_img_at(index);
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->valid, 1);
+    EXPECT_EQ(own->valid, 0) << "no program handle names it";
     EXPECT_EQ(own->w, 3);
 }
 

@@ -307,7 +307,7 @@ native_key_kind kind_of(const library_key& key, unsigned int state) {
 // or Alt held the key's own character alone.
 typed_keys typed_by(const XEvent& event, const library_key& key) {
     if (event.type != KeyPress) return {};
-    if (event.xkey.state & (ControlMask | Mod1Mask)) return x11_typed_alone(uint32_t(key.sym));
+    if (event.xkey.state & (ControlMask | Mod1Mask)) return x11_typed_alone(composer, uint32_t(key.sym));
     return x11_composer_press(composer, uint32_t(key.sym));
 }
 

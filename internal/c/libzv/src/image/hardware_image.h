@@ -16,8 +16,8 @@ constexpr int32_t get_hardware_img_index(int32_t handle) { return handle - HARDW
 
 // A texture-backed image. Plain data: the thread that makes it (the program thread
 // for _COPYIMAGE, the window thread for its own images) writes the record, then
-// publishes valid; from then on the GL words, the texture state and the software
-// pixels are the window thread's, and the words another thread reads (valid,
+// publishes valid (its own images: the list entry); from then on the GL words, the
+// texture state and the software pixels are the window thread's, and the words another thread reads (valid,
 // alpha_disabled) are accessed through std::atomic_ref.
 struct hardware_img_struct {
     int32_t w, h;
@@ -27,7 +27,11 @@ struct hardware_img_struct {
     uint32_t* software_pixel_buffer;  // w x h pixels 0xAARRGGBB, held until the upload
     int32_t alpha_disabled;  // 1 after _DONTBLEND
     int32_t depthbuffer_mode;  // 1 on (initial), 0 off, 2 locked; program thread only
-    int32_t valid;             // 1 from creation until _FREEIMAGE
+    // 1 while a program handle names the image: from _COPYIMAGE until _FREEIMAGE. The
+    // window thread's own images (the screen's frame, the letterbox) are never valid:
+    // they take list indices that freed program images had, and one atomic word tells
+    // a stale program handle apart from them, however the record is reused meanwhile.
+    int32_t valid;
     // Texture state the renderer points at.
     int32_t smooth_shrunk;   // -1 unknown, 0 off, 1 on
     int32_t smooth_stretched;
@@ -35,7 +39,6 @@ struct hardware_img_struct {
     int32_t PO2_fix;         // 0 none, 1 padded to powers of two, 2 mipmaps
     int32_t render_state;    // destination-state word
     int32_t PO2_w, PO2_h;    // padded size
-    int32_t window_only;     // 1: the window thread's own image, no program handle names it
 };
 
 enum hardware_command_kind : int64_t {

@@ -56,10 +56,10 @@ void hardware_images_reset_for_tests() {
 hardware_img_struct* get_hardware_img(int32_t handle) {
     if (!hardware_img_handle_in_range(handle)) return nullptr;
     hardware_img_struct* hw = hardware_img_at(get_hardware_img_index(handle));
+    // The window thread's own images share the index range but are never valid: a
+    // stale handle of the program's does not reach them.
     if (!hw || !std::atomic_ref<int32_t>(hw->valid).load(std::memory_order_acquire)) return nullptr;
-    // The window thread's own images share the index range: a stale handle of the
-    // program's must not reach them.
-    return hw->window_only ? nullptr : hw;
+    return hw;
 }
 
 hardware_img_struct* hardware_img_at(int32_t index) {
@@ -86,15 +86,15 @@ int32_t new_hardware_img(int32_t width, int32_t height, void* pixels, int32_t fl
     int32_t highest = highest_hardware_img.load(std::memory_order_relaxed);
     while (index > highest && !highest_hardware_img.compare_exchange_weak(highest, index, std::memory_order_relaxed)) {
     }
-    // The creating thread alone writes the record until valid is published.
+    // The creating thread alone writes the record until it is published: valid for
+    // the program's images; the list entry alone for the window thread's own.
     hardware_img_struct* hw = hardware_img_at(index);
     hw->w = width;
     hw->h = height;
     hw->software_pixel_buffer = buffer;
     hw->depthbuffer_mode = 1;
     hw->smooth_shrunk = hw->smooth_stretched = hw->texture_wrap = -1;
-    hw->window_only = flags & 1 ? 0 : 1;
-    std::atomic_ref<int32_t>(hw->valid).store(1, std::memory_order_release);
+    if (flags & 1) std::atomic_ref<int32_t>(hw->valid).store(1, std::memory_order_release);
     if (!(flags & 1))
         if (hardware_img_uploader upload = uploader.load(std::memory_order_acquire)) upload(index, static_cast<const uint32_t*>(pixels));
     return index;

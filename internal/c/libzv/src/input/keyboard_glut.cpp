@@ -13,29 +13,58 @@
 namespace {
 
 std::atomic<bool> focused{true};
-// The key code each key (by evdev code) went down as: its release gives the same
-// code whatever X and the library name the release (Shift let go first, Ctrl+Enter,
-// Shift+Tab), so that every press has its own release. Window thread only.
-int32_t pressed_as[256];
-// Marks a press that typed nothing (it went into a dead-key or Compose sequence): its
-// release is not passed on either.
-constexpr int32_t swallowed = -1;
+// What each key (by evdev code) went down as since its last release: its release gives
+// the same codes whatever X and the library name the release (Shift let go first,
+// Ctrl+Enter, Shift+Tab), so that every press has its own release. A held key repeats
+// as presses alone; in a dead-key or Compose sequence the repeats alternate between
+// typing nothing and typing a character, and a repeat may type another code than the
+// first (Shift pressed meanwhile): each code that went down comes up once at the
+// release. Window thread only.
+struct key_press {
+    static constexpr int32_t capacity = 4;
+    bool down;  // a press was seen: the release is this layer's to give
+    int32_t count;
+    int32_t codes[capacity];
+};
+key_press pressed_as[256];
 
 bool ctrl_held() { return keyheld(key::left_ctrl) || keyheld(key::right_ctrl); }
 bool shift_held() { return keyheld(key::left_shift) || keyheld(key::right_shift); }
 
+// A press of the key typed nothing (it went into a sequence) or went down as code.
+void press_seen(int32_t evdev_code, int32_t code) {
+    key_press& p = pressed_as[evdev_code & 0xFF];
+    p.down = true;
+    if (!code) return;
+    for (int32_t i = 0; i < p.count; i++)
+        if (p.codes[i] == code) return;
+    // More codes than a key can plausibly go down as: the oldest comes up now.
+    if (p.count == key_press::capacity) {
+        keyup(p.codes[0]);
+        for (int32_t i = 1; i < p.count; i++) p.codes[i - 1] = p.codes[i];
+        p.count--;
+    }
+    p.codes[p.count++] = code;
+}
+
+// The release of a key whose press was seen: each code it went down as comes up, in
+// the order they went down. False when no press was seen.
+bool release_seen(int32_t evdev_code) {
+    key_press& p = pressed_as[evdev_code & 0xFF];
+    if (!p.down) return false;
+    key_press codes = p;
+    p = key_press{};
+    for (int32_t i = 0; i < codes.count; i++) keyup(codes.codes[i]);
+    return true;
+}
+
 void pass(int32_t code, bool down, const x11_key_event& native) {
-    int32_t slot = native.evdev_code & 0xFF;
     if (down) {
-        if (native.found) pressed_as[slot] = code;
+        if (native.found) press_seen(native.evdev_code, code);
         keydown(code);
         return;
     }
-    if (native.found && pressed_as[slot]) {
-        code = pressed_as[slot];
-        pressed_as[slot] = 0;
-        if (code == swallowed) return;
-    }
+    if (native.found && release_seen(native.evdev_code)) return;
     keyup(code);
 }
 
@@ -52,16 +81,15 @@ bool typed_press(int32_t evdev_code, const typed_keys& typed) {
         keydown_unicode(int32_t(typed.characters[i]));
         keyup_unicode(int32_t(typed.characters[i]));
     }
-    int32_t slot = evdev_code & 0xFF;
     if (typed.composing) {
-        pressed_as[slot] = swallowed;
+        press_seen(evdev_code, 0);
         keydown_typing_nothing();
         return true;
     }
     if (!ends_with_key) return false;
     uint32_t character = typed.characters[typed.count - 1];
     if (typed.own && character < 128) return false;
-    pressed_as[slot] = unicode_key_code(int32_t(character));
+    press_seen(evdev_code, unicode_key_code(int32_t(character)));
     keydown_unicode(int32_t(character));
     return true;
 }
@@ -69,7 +97,16 @@ bool typed_press(int32_t evdev_code, const typed_keys& typed) {
 void ascii_event(unsigned char character, bool down) {
     // Native events that came first (Pause, focus, the close request) go first.
     x11_key_event native = x11_window_key_reported(down, character, -1);
-    if (down && native.found && typed_press(native.evdev_code, native.typed)) return;
+    if (down && native.found) {
+        if (typed_press(native.evdev_code, native.typed)) return;
+        // Above 127 the library passes the first byte of the character's UTF-8 alone:
+        // a key that types nothing here types nothing at all.
+        if (character >= 128) {
+            press_seen(native.evdev_code, 0);
+            keydown_typing_nothing();
+            return;
+        }
+    }
     int32_t c = character;
     // X gives Ctrl+Enter as 13, the same as Ctrl+M; the mapping below takes Ctrl+Enter
     // as 10 (and turns that into 13), so the Return key is told apart here.
@@ -158,8 +195,7 @@ void keyboard_unreported_key(int32_t evdev_code, bool down, bool left_tab) {
         pass(glut_ascii_key_code(9), down, native);
         return;
     }
-    int32_t slot = evdev_code & 0xFF;
-    if (!down && pressed_as[slot]) pass(pressed_as[slot], false, native);
+    if (!down) release_seen(evdev_code);
 }
 
 void keyboard_typed_keys(int32_t evdev_code, const typed_keys& typed) {
@@ -171,5 +207,5 @@ void keyboard_set_focus(bool f) { focused.store(f); }
 
 void keyboard_glut_reset_for_tests() {
     focused.store(true);
-    for (auto& p : pressed_as) p = 0;
+    for (auto& p : pressed_as) p = key_press{};
 }

@@ -50,6 +50,14 @@ std::atomic_ref<int32_t> handle_word(const list* l, const void* record) {
     return std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(p));
 }
 
+// Zeroes a record that is handed out again. A lock-free reader may still be looking
+// at it (a stale handle of another thread): the record is cleared in atomic words, so
+// a reader that reads a record's shared words atomically never races with its reuse.
+void clear_record(const list* l, uint8_t* record) {
+    for (int32_t at = 0; at < l->handle_offset; at += 4)
+        std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(record + at)).store(0, std::memory_order_relaxed);
+}
+
 void lock(libzv_mutex* m) {
     if (m) libzv_mutex_lock(m);
 }
@@ -135,7 +143,7 @@ int32_t list_add(list* l) {
     if (l->free_count > 0) {
         int32_t handle = l->free_stack[l->free_count--];
         uint8_t* record = l->index.load(std::memory_order_relaxed)[handle];
-        memset(record, 0, size_t(l->element_size));
+        clear_record(l, record);
         handle_word(l, record).store(handle, std::memory_order_release);
         unlock(l->remove_lock);
         unlock(l->add_lock);

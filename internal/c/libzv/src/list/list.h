@@ -12,6 +12,8 @@ list* list_new(int32_t element_size);
 list* list_new_threadsafe(int32_t element_size);
 
 // A handle to a zeroed record: the last freed handle when there is one, else a new one.
+// A record handed out again is zeroed in atomic 32-bit words: a lock-free reader that
+// still holds it and reads its shared words atomically does not race with the reuse.
 int32_t list_add(list* l);
 // -1 when the handle named a live record (now freed), 0 otherwise.
 int32_t list_remove(list* l, int32_t handle);

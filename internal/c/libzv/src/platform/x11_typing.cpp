@@ -47,45 +47,66 @@ void add_composed(typed_keys* typed, xkb_compose_state* state) {
     while (at < size_t(length) && utf8_decode(bytes, size_t(length), &at, &character)) add(typed, character);
 }
 
-// The spacing accents of the common dead keys, for a table that composes none of them.
+// What the common dead keys type without a compose table: what the usual tables
+// compose them with space to, so that a missing or partial table changes nothing.
 uint32_t spacing_accent(uint32_t keysym) {
     switch (keysym) {
     case XKB_KEY_dead_grave: return '`';
-    case XKB_KEY_dead_acute: return 0xB4;
+    case XKB_KEY_dead_acute: return '\'';
     case XKB_KEY_dead_circumflex: return '^';
     case XKB_KEY_dead_tilde: return '~';
     case XKB_KEY_dead_macron: return 0xAF;
     case XKB_KEY_dead_breve: return 0x2D8;
     case XKB_KEY_dead_abovedot: return 0x2D9;
-    case XKB_KEY_dead_diaeresis: return 0xA8;
-    case XKB_KEY_dead_abovering: return 0x2DA;
+    case XKB_KEY_dead_diaeresis: return '"';
+    case XKB_KEY_dead_abovering: return 0xB0;
     case XKB_KEY_dead_doubleacute: return 0x2DD;
     case XKB_KEY_dead_caron: return 0x2C7;
     case XKB_KEY_dead_cedilla: return 0xB8;
     case XKB_KEY_dead_ogonek: return 0x2DB;
+    case XKB_KEY_dead_belowcomma: return ',';
+    case XKB_KEY_dead_currency: return 0xA4;
+    case XKB_KEY_dead_stroke: return '/';
     default: return 0;
     }
 }
 
-// What a key of a broken-off sequence types on its own: a dead key its accent as the
-// table composes the dead key twice (´ ´ gives ´), else with space; the Compose key
-// nothing; any other key its character.
-void add_alone(x11_composer* c, typed_keys* typed, uint32_t keysym) {
-    if (keysym == XKB_KEY_Multi_key) return;
-    if (!is_dead_key(keysym)) {
-        add(typed, x11_keysym_character(keysym));
-        return;
-    }
-    for (uint32_t second : {keysym, uint32_t(XKB_KEY_space)}) {
+// The spacing character of a dead key: what the table composes it with space to (the
+// character a dead key then space types), else the common one; 0 for none.
+uint32_t spacing_character(x11_composer* c, uint32_t keysym) {
+    if (c && c->scratch) {
         xkb_compose_state_reset(c->scratch);
         xkb_compose_state_feed(c->scratch, keysym);
-        xkb_compose_state_feed(c->scratch, second);
+        xkb_compose_state_feed(c->scratch, XKB_KEY_space);
         if (xkb_compose_state_get_status(c->scratch) == XKB_COMPOSE_COMPOSED) {
-            add_composed(typed, c->scratch);
-            return;
+            typed_keys composed;
+            add_composed(&composed, c->scratch);
+            if (composed.count == 1) return composed.characters[0];
         }
     }
-    add(typed, spacing_accent(keysym));
+    return spacing_accent(keysym);
+}
+
+// What a key types outside any sequence: a dead key its spacing character (as if
+// composed: the library's report of a dead key is not that character), the Compose
+// key nothing, any other key its own character.
+typed_keys typed_alone(x11_composer* c, uint32_t keysym) {
+    typed_keys typed;
+    if (is_dead_key(keysym)) {
+        add(&typed, spacing_character(c, keysym));
+        typed.composed = typed.count > 0;
+        return typed;
+    }
+    if (keysym == XKB_KEY_Multi_key) return typed;
+    add(&typed, x11_keysym_character(keysym));
+    typed.own = typed.count > 0;
+    return typed;
+}
+
+// What a key of a broken-off sequence types on its own.
+void add_alone(x11_composer* c, typed_keys* typed, uint32_t keysym) {
+    typed_keys alone = typed_alone(c, keysym);
+    for (int32_t i = 0; i < alone.count; i++) add(typed, alone.characters[i]);
 }
 
 void remember(x11_composer* c, uint32_t keysym) {
@@ -127,17 +148,12 @@ void x11_composer_free(x11_composer* c) {
     delete c;
 }
 
-typed_keys x11_typed_alone(uint32_t keysym) {
-    typed_keys typed;
-    add(&typed, x11_keysym_character(keysym));
-    typed.own = typed.count > 0;
-    return typed;
-}
+typed_keys x11_typed_alone(x11_composer* c, uint32_t keysym) { return typed_alone(c, keysym); }
 
 typed_keys x11_composer_press(x11_composer* c, uint32_t keysym) {
-    if (!c || !c->state) return x11_typed_alone(keysym);
+    if (!c || !c->state) return typed_alone(c, keysym);
     // Modifiers and locks neither start nor break a sequence.
-    if (xkb_compose_state_feed(c->state, keysym) == XKB_COMPOSE_FEED_IGNORED) return x11_typed_alone(keysym);
+    if (xkb_compose_state_feed(c->state, keysym) == XKB_COMPOSE_FEED_IGNORED) return typed_alone(c, keysym);
     typed_keys typed;
     switch (xkb_compose_state_get_status(c->state)) {
     case XKB_COMPOSE_COMPOSING:
@@ -162,13 +178,16 @@ typed_keys x11_composer_press(x11_composer* c, uint32_t keysym) {
             return typed;
         }
         xkb_compose_state_reset(c->state);
-        typed_keys own = x11_typed_alone(keysym);
+        typed_keys own = typed_alone(c, keysym);
         for (int32_t i = 0; i < own.count; i++) add(&typed, own.characters[i]);
-        typed.own = own.count > 0;
+        typed.own = own.own;
+        typed.composed = own.composed;
         return typed;
     }
     default:
-        return x11_typed_alone(keysym);
+        // No sequence of the table starts with the key (a table without the
+        // locale's sequences): a dead key types its spacing character.
+        return typed_alone(c, keysym);
     }
 }
 
