@@ -52,11 +52,12 @@ void ZVMAIN() {
     gui_alert_set_backend(box ? box_says_no : gui_alert_to_stderr);
     if (getenv("ZV_HANDLER")) error_goto_line.store(1);
     ZV_STATEMENT(1, sub_open(text("f"), 4, 0, 0, 1, 0, 0));
-    for (int32_t i = 0; i < 40; i++) {
-        std::string line(99, char('A' + i % 26));
-        ZV_STATEMENT(2, sub_file_print(1, text(line), 0, 0, 1));
-        ZV_RELEASE_TEMPORARIES();
-    }
+    // One PRINT # of the 40 lines (with a ";"): no housekeeping pass can send part of
+    // them and meet the limit before the statement under test.
+    std::string lines;
+    for (int32_t i = 0; i < 40; i++) lines += std::string(99, char('A' + i % 26)) + "\r\n";
+    ZV_STATEMENT(2, sub_file_print(1, text(lines), 0, 0, 0));
+    ZV_RELEASE_TEMPORARIES();
     say("printed");
     if (scenario("end")) ZV_STATEMENT(3, sub_end());
     if (scenario("system")) ZV_STATEMENT(4, sub_system());
