@@ -1,11 +1,15 @@
 // Window managers for window tests.
 #include "support/window_manager.h"
 
+#include <dirent.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 #include "support/x11_probe.h"
 
@@ -14,30 +18,92 @@ const char* window_manager_name(window_manager manager) {
     case window_manager::none: return "NoWindowManager";
     case window_manager::openbox: return "Openbox";
     case window_manager::metacity: return "Metacity";
+    case window_manager::kwin: return "KWin";
+    case window_manager::reframing: return "Reframing";
+    case window_manager::absurd_extents: return "AbsurdExtents";
     }
     return "?";
 }
 
 void PrintTo(window_manager manager, std::ostream* out) { *out << window_manager_name(manager); }
 
+namespace {
+
+// The processes whose parent is pid.
+std::vector<pid_t> children_of(pid_t pid) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (dirent* entry = readdir(proc)) {
+        pid_t child = pid_t(atoi(entry->d_name));
+        if (child <= 0) continue;
+        std::string path = "/proc/" + std::string(entry->d_name) + "/stat";
+        FILE* f = fopen(path.c_str(), "r");
+        if (!f) continue;
+        // pid (name) state ppid: the name may hold spaces and parentheses.
+        char line[512] = {};
+        size_t n = fread(line, 1, sizeof line - 1, f);
+        fclose(f);
+        std::string stat(line, n);
+        size_t close = stat.rfind(')');
+        int parent = 0;
+        if (close != std::string::npos && sscanf(stat.c_str() + close + 1, " %*c %d", &parent) == 1 && parent == pid)
+            found.push_back(child);
+    }
+    closedir(proc);
+    return found;
+}
+
+// A window manager destroys its frames when it likes (the reframing one all the
+// time): the test's own looks at the window tree meet windows that are gone, which
+// must not end the test.
+int ignore_vanished_windows(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch) return 0;
+    char text[256] = "";
+    XGetErrorText(error->display, error->error_code, text, sizeof text);
+    fprintf(stderr, "X error in the test: %s (request %d)\n", text, int(error->request_code));
+    return 0;
+}
+
+XErrorHandler test_handler_before = nullptr;
+
+}  // namespace
+
 bool window_manager_start(window_manager manager, running_window_manager* running) {
     running->manager = manager;
     if (manager == window_manager::none) return true;
+    test_handler_before = XSetErrorHandler(ignore_vanished_windows);
     char name[] = "/tmp/zv_wm_XXXXXX";
     if (!mkdtemp(name)) return false;
     running->folder = name;
     std::vector<std::string> env{"env", "XDG_CACHE_HOME=" + running->folder, "XDG_CONFIG_HOME=" + running->folder,
                                  "XDG_DATA_HOME=" + running->folder};
-    if (manager == window_manager::openbox) {
-        env.insert(env.end(), {"openbox", "--sm-disable"});
-    } else {
+    std::vector<std::string> unset{"DBUS_SESSION_BUS_ADDRESS"};
+    switch (manager) {
+    case window_manager::openbox: env.insert(env.end(), {"openbox", "--sm-disable"}); break;
+    case window_manager::metacity:
         // Settings in memory: no D-Bus session and no settings daemon are needed; no
         // compositor under Xvfb.
         env.insert(env.end(), {"GSETTINGS_BACKEND=memory", "metacity", "--sm-disable", "--compositor=none"});
+        break;
+    case window_manager::kwin:
+        // KDE's X11 window manager outside a Plasma session: Qt on X, no compositing
+        // (none under Xvfb), and a D-Bus session of its own that ends with it (without
+        // one it runs too, but looks for one on every start).
+        unset.insert(unset.end(), {"KDE_FULL_SESSION", "KDE_SESSION_VERSION", "XDG_CURRENT_DESKTOP", "SESSION_MANAGER"});
+        env.insert(env.end(), {"XDG_RUNTIME_DIR=" + running->folder, "QT_QPA_PLATFORM=xcb", "KWIN_COMPOSE=N",
+                               "dbus-run-session", "--", "kwin_x11", "--replace"});
+        break;
+    case window_manager::reframing: env.insert(env.end(), {ZV_REFRAME_WM}); break;
+    case window_manager::absurd_extents:
+        env.insert(env.end(), {ZV_REFRAME_WM, "--period-ms", "0", "--extents", "0xFFFFFFFF", "100000",
+                               "0x7FFFFFFF", "100000"});
+        break;
+    case window_manager::none: break;
     }
-    running->process = child_start(env, {"DBUS_SESSION_BUS_ADDRESS"});
+    running->process = child_start(env, unset);
     if (running->process.pid <= 0) return false;
-    int64_t deadline = monotonic_ms() + 10000;
+    int64_t deadline = monotonic_ms() + 20000;
     while (!x11_window_manager_running()) {
         if (monotonic_ms() > deadline || !child_running(running->process)) return false;
         usleep(20000);
@@ -46,8 +112,17 @@ bool window_manager_start(window_manager manager, running_window_manager* runnin
 }
 
 void window_manager_stop(running_window_manager* running) {
+    if (running->manager != window_manager::none && test_handler_before) {
+        XSetErrorHandler(test_handler_before);
+        test_handler_before = nullptr;
+    }
     if (running->process.pid > 0) {
-        kill(running->process.pid, SIGTERM);
+        // kwin runs under its D-Bus session, which ends with it.
+        pid_t first = running->process.pid;
+        if (running->manager == window_manager::kwin)
+            for (pid_t child : children_of(first)) kill(child, SIGTERM);
+        else
+            kill(first, SIGTERM);
         child_wait(running->process, 5000);
         running->process = {};
     }
