@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "support/x11_probe.h"
@@ -67,6 +68,55 @@ int ignore_vanished_windows(Display*, XErrorEvent* error) {
 
 XErrorHandler test_handler_before = nullptr;
 
+// The window that the root names as the window manager's check window, when it
+// exists and names itself (None otherwise).
+Window live_check_window(Display* d) {
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    auto named = [&](Window w) {
+        Window found = None;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+                Success &&
+            data && format == 32 && count == 1)
+            found = Window(*reinterpret_cast<unsigned long*>(data));
+        if (data) XFree(data);
+        return found;
+    };
+    Window w = named(DefaultRootWindow(d));
+    return w != None && named(w) == w ? w : None;
+}
+
+// A window manager is up once its check window names itself and stays the same for
+// a while (kwin makes its check window anew as it starts: a program that starts
+// meanwhile would meet a window gone in its library's own check).
+bool settled_manager(int64_t deadline) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    Window last = None;
+    int alike = 0;
+    while (alike < 3 && monotonic_ms() < deadline) {
+        Window now = live_check_window(d);
+        alike = now != None && now == last ? alike + 1 : 0;
+        last = now;
+        usleep(100000);
+    }
+    XCloseDisplay(d);
+    return alike >= 3;
+}
+
+// A window manager ended by a signal leaves its check window named on the root; the
+// next program would look for it.
+void forget_check_window() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return;
+    if (live_check_window(d) == None)
+        XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
+    XCloseDisplay(d);
+}
+
 }  // namespace
 
 bool window_manager_start(window_manager manager, running_window_manager* running) {
@@ -108,14 +158,10 @@ bool window_manager_start(window_manager manager, running_window_manager* runnin
         if (monotonic_ms() > deadline || !child_running(running->process)) return false;
         usleep(20000);
     }
-    return true;
+    return manager != window_manager::kwin || settled_manager(deadline);
 }
 
 void window_manager_stop(running_window_manager* running) {
-    if (running->manager != window_manager::none && test_handler_before) {
-        XSetErrorHandler(test_handler_before);
-        test_handler_before = nullptr;
-    }
     if (running->process.pid > 0) {
         // kwin runs under its D-Bus session, which ends with it.
         pid_t first = running->process.pid;
@@ -125,6 +171,11 @@ void window_manager_stop(running_window_manager* running) {
             kill(first, SIGTERM);
         child_wait(running->process, 5000);
         running->process = {};
+        forget_check_window();
+    }
+    if (running->manager != window_manager::none && test_handler_before) {
+        XSetErrorHandler(test_handler_before);
+        test_handler_before = nullptr;
     }
     if (!running->folder.empty()) {
         std::string command = "rm -rf '" + running->folder + "'";

@@ -42,21 +42,23 @@ void x11_error_trap_global_init() {
 
 x11_error_trap::x11_error_trap(Display* display) : display_(display) {
     x11_error_trap_global_init();
-    // The connection's lock before the traps' (the handler runs under the first).
+    // The connection is this thread's until the trap ends, so that every request in
+    // its range is this thread's. Its lock comes before the traps' (the handler runs
+    // under the first).
     XLockDisplay(display);
     first_serial_ = NextRequest(display);
-    {
-        std::lock_guard<std::mutex> hold(traps_lock());
-        standing().push_back(this);
-    }
-    XUnlockDisplay(display);
+    std::lock_guard<std::mutex> hold(traps_lock());
+    standing().push_back(this);
 }
 
 x11_error_trap::~x11_error_trap() {
     XSync(display_, False);
-    std::lock_guard<std::mutex> hold(traps_lock());
-    auto& traps = standing();
-    traps.erase(std::find(traps.begin(), traps.end(), this));
+    {
+        std::lock_guard<std::mutex> hold(traps_lock());
+        auto& traps = standing();
+        traps.erase(std::find(traps.begin(), traps.end(), this));
+    }
+    XUnlockDisplay(display_);
 }
 
 bool x11_error_trap::failed() {

@@ -7,11 +7,12 @@
 // While a trap stands, a BadWindow, BadDrawable or BadMatch error of a request made on
 // its connection is recorded in the trap instead of reaching the process's error
 // handler (Xlib's own ends the process). Errors of other kinds, and those of other
-// connections, pass on. Any thread, any number of traps at once (one connection may
-// have several on several threads: each takes the errors of requests made on that
-// connection from its start on, so requests other threads make meanwhile on the same
-// connection are covered too). The trap's end waits for the server's answers to
-// every request made so far, so that none of its errors comes later.
+// connections, pass on. Any thread, any number of traps at once on several
+// connections, nested ones too: the connection is locked for the trap's thread while
+// it stands (XLockDisplay), so every error in its range is of that thread's
+// requests; other threads wait for it, so a trap holds only requests, never a wait
+// on another thread. The trap's end waits for the server's answers to every request
+// made so far, so that none of its errors comes later.
 class x11_error_trap {
 public:
     explicit x11_error_trap(Display* display);
