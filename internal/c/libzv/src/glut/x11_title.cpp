@@ -3,10 +3,8 @@
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <cstring>
 #include <initializer_list>
 
 #include "glut/x11_window.h"

@@ -2,6 +2,7 @@
 #include "platform/x11_error_trap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -16,7 +17,8 @@ std::vector<x11_error_trap*>& standing() {
     static auto* traps = new std::vector<x11_error_trap*>;
     return *traps;
 }
-XErrorHandler next_handler = nullptr;
+// Set once, as the handler goes in; an error on another thread may come meanwhile.
+std::atomic<XErrorHandler> next_handler{nullptr};
 std::once_flag installed;
 
 bool trappable(unsigned char code) { return code == BadWindow || code == BadDrawable || code == BadMatch; }
@@ -33,7 +35,8 @@ int x11_error_trap_handler(Display* display, XErrorEvent* error) {
                 return 0;
             }
     }
-    return next_handler ? next_handler(display, error) : 0;
+    XErrorHandler next = next_handler.load();
+    return next ? next(display, error) : 0;
 }
 
 void x11_error_trap_global_init() {
