@@ -58,6 +58,7 @@ protected:
         char name[] = "/tmp/zv_modes_XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         folder = name;
+        if (std::string missing = window_manager_missing(GetParam()); !missing.empty()) GTEST_SKIP() << missing;
         ASSERT_TRUE(window_manager_start(GetParam(), &manager)) << window_manager_name(GetParam()) << " did not start";
     }
     void TearDown() override {

@@ -1,7 +1,6 @@
 // Window managers for window tests.
 #include "support/window_manager.h"
 
-#include <dirent.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -29,31 +28,6 @@ const char* window_manager_name(window_manager manager) {
 void PrintTo(window_manager manager, std::ostream* out) { *out << window_manager_name(manager); }
 
 namespace {
-
-// The processes whose parent is pid.
-std::vector<pid_t> children_of(pid_t pid) {
-    std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = readdir(proc)) {
-        pid_t child = pid_t(atoi(entry->d_name));
-        if (child <= 0) continue;
-        std::string path = "/proc/" + std::string(entry->d_name) + "/stat";
-        FILE* f = fopen(path.c_str(), "r");
-        if (!f) continue;
-        // pid (name) state ppid: the name may hold spaces and parentheses.
-        char line[512] = {};
-        size_t n = fread(line, 1, sizeof line - 1, f);
-        fclose(f);
-        std::string stat(line, n);
-        size_t close = stat.rfind(')');
-        int parent = 0;
-        if (close != std::string::npos && sscanf(stat.c_str() + close + 1, " %*c %d", &parent) == 1 && parent == pid)
-            found.push_back(child);
-    }
-    closedir(proc);
-    return found;
-}
 
 // A window manager destroys its frames when it likes (the reframing one all the
 // time): the test's own looks at the window tree meet windows that are gone, which
@@ -119,6 +93,12 @@ void forget_check_window() {
 
 }  // namespace
 
+std::string window_manager_missing(window_manager manager) {
+    if (manager != window_manager::kwin) return "";
+    if (system("command -v kwin_x11 >/dev/null 2>&1") == 0) return "";
+    return "kwin_x11 is not installed (Debian: kwin-x11 and kwin-style-breeze, as scripts/install-deps installs them)";
+}
+
 bool window_manager_start(window_manager manager, running_window_manager* running) {
     running->manager = manager;
     if (manager == window_manager::none) return true;
@@ -138,11 +118,11 @@ bool window_manager_start(window_manager manager, running_window_manager* runnin
         break;
     case window_manager::kwin:
         // KDE's X11 window manager outside a Plasma session: Qt on X, no compositing
-        // (none under Xvfb), and a D-Bus session of its own that ends with it (without
-        // one it runs too, but looks for one on every start).
+        // (none under Xvfb), and no D-Bus (it runs without one, and starts no
+        // services that would outlive it).
         unset.insert(unset.end(), {"KDE_FULL_SESSION", "KDE_SESSION_VERSION", "XDG_CURRENT_DESKTOP", "SESSION_MANAGER"});
-        env.insert(env.end(), {"XDG_RUNTIME_DIR=" + running->folder, "QT_QPA_PLATFORM=xcb", "KWIN_COMPOSE=N",
-                               "dbus-run-session", "--", "kwin_x11", "--replace"});
+        env.insert(env.end(), {"XDG_RUNTIME_DIR=" + running->folder, "DBUS_SESSION_BUS_ADDRESS=disabled:",
+                               "QT_QPA_PLATFORM=xcb", "KWIN_COMPOSE=N", "kwin_x11", "--replace"});
         break;
     case window_manager::reframing: env.insert(env.end(), {ZV_REFRAME_WM}); break;
     case window_manager::absurd_extents:
@@ -163,12 +143,7 @@ bool window_manager_start(window_manager manager, running_window_manager* runnin
 
 void window_manager_stop(running_window_manager* running) {
     if (running->process.pid > 0) {
-        // kwin runs under its D-Bus session, which ends with it.
-        pid_t first = running->process.pid;
-        if (running->manager == window_manager::kwin)
-            for (pid_t child : children_of(first)) kill(child, SIGTERM);
-        else
-            kill(first, SIGTERM);
+        kill(running->process.pid, SIGTERM);
         child_wait(running->process, 5000);
         running->process = {};
         forget_check_window();

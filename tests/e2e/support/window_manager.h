@@ -21,6 +21,10 @@ struct running_window_manager {
     std::string folder;
 };
 
+// Why the manager cannot run on this system (it is not installed), "" when it can.
+// Only kwin is looked for: the others come with every test system
+// (scripts/install-deps).
+std::string window_manager_missing(window_manager manager);
 // Starts the manager on DISPLAY and returns once it manages the screen; false when it
 // did not come up (nothing to start for none).
 bool window_manager_start(window_manager manager, running_window_manager* running);
