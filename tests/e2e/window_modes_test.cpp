@@ -1,9 +1,12 @@
-// The window and the dialogs under window managers (none, openbox, metacity): the
-// window's mode and place through full screen, hiding, showing, iconifying and
-// restoring; its title as window managers read it; the dialogs' frames centred on
-// their owner's frame or on the desktop. Every place is the X server's.
+// The window and the dialogs under window managers (none, openbox, metacity, kwin):
+// the window's mode and place through full screen, hiding, showing, iconifying and
+// restoring; its title as window managers read it, however long; the dialogs' frames
+// centred on their owner's frame or on the desktop; a window manager that destroys
+// frames under the window and one that declares absurd frame extents. Every place is
+// the X server's.
 #include <gtest/gtest.h>
 // After gtest, whose names Xlib's macros would hit.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "support/child.h"
+#include "support/dialog_font.h"
 #include "support/scenario.h"
 #include "support/window_manager.h"
 #include "support/x11_capture.h"
@@ -54,6 +58,7 @@ protected:
         char name[] = "/tmp/zv_modes_XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         folder = name;
+        if (std::string missing = window_manager_missing(GetParam()); !missing.empty()) GTEST_SKIP() << missing;
         ASSERT_TRUE(window_manager_start(GetParam(), &manager)) << window_manager_name(GetParam()) << " did not start";
     }
     void TearDown() override {
@@ -176,9 +181,9 @@ TEST_P(WindowModes, FullScreenHideShowIconifyAndRestoreKeepTheModeAndThePlace) {
     }
 }
 
-// Dialogs: the frame of a message box with an owner is centred on the owner's frame,
-// that of one without (the program's window hidden) on the desktop, whatever the
-// frame's extents.
+// Dialogs: the frame of a message box or an input box with an owner is centred on the
+// owner's frame, that of one without (the program's window hidden) on the desktop,
+// whatever the frame's extents.
 using DialogPlace = WindowUnderManager;
 
 TEST_P(DialogPlace, TheBoxFrameIsCentredOnItsOwnersFrameOrOnTheDesktop) {
@@ -186,12 +191,14 @@ TEST_P(DialogPlace, TheBoxFrameIsCentredOnItsOwnersFrameOrOnTheDesktop) {
     const struct {
         const char* what;
         const char* before;
-        const char* box;
+        const char* ask;  // the box's command, its title after the first space
         int owner_x, owner_y;  // the owner's frame; -1: no owner (its window hidden)
     } rows[] = {
-        {"owned, the owner at (100, 80)", "move 100 80", "Owned", 100, 80},
-        {"owned, the owner at (300, 250)", "move 300 250", "Owned2", 300, 250},
-        {"without an owner: the desktop's centre", "hide", "Ownerless", -1, -1},
+        {"owned, the owner at (100, 80)", "move 100 80", "message Owned 3", 100, 80},
+        {"owned, the owner at (300, 250)", "move 300 250", "message Owned2 3", 300, 250},
+        {"an input box, the owner at (120, 90)", "move 120 90", "input Asked", 120, 90},
+        {"without an owner: the desktop's centre", "hide", "message Ownerless 3", -1, -1},
+        {"an input box without an owner", "hide", "input Unowned", -1, -1},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -206,9 +213,11 @@ TEST_P(DialogPlace, TheBoxFrameIsCentredOnItsOwnersFrameOrOnTheDesktop) {
         } else {
             ASSERT_TRUE(eventually([&] { return !x11_window_viewable(window); }));
         }
-        command(std::string("message ") + r.box + " 3");
+        command(r.ask);
+        std::string title = std::string(r.ask).substr(std::string(r.ask).find(' ') + 1);
+        title = title.substr(0, title.find(' '));
         std::string found = output_of(
-            {"timeout", "10", "xdotool", "search", "--sync", "--onlyvisible", "--name", std::string("^") + r.box + "$"});
+            {"timeout", "10", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
         unsigned long box = found.empty() ? 0 : std::stoul(found);
         ASSERT_NE(box, 0u) << "no box";
         int cx = r.owner_x >= 0 ? owner.x + owner.width / 2 : 512;
@@ -217,11 +226,14 @@ TEST_P(DialogPlace, TheBoxFrameIsCentredOnItsOwnersFrameOrOnTheDesktop) {
             screen_rect f = x11_frame_rect(box);
             return std::abs(f.x + f.width / 2 - cx) <= 1 && std::abs(f.y + f.height / 2 - cy) <= 1;
         };
-        EXPECT_TRUE(eventually(centred, 3000)) << "box frame " << x11_frame_rect(box) << ", client " << x11_client_rect(box)
+        EXPECT_TRUE(eventually(centred, 3000)) << title << "'s frame " << x11_frame_rect(box) << ", client " << x11_client_rect(box)
                                                << "; centre wanted (" << cx << ", " << cy << "), owner " << owner;
+        // And it stays there (no correction walks it away).
+        usleep(300000);
+        EXPECT_TRUE(centred()) << title << "'s frame later " << x11_frame_rect(box);
         ASSERT_TRUE(x11_send_close(box));
         ASSERT_TRUE(eventually([&] {
-            return output_of({"xdotool", "search", "--onlyvisible", "--name", std::string("^") + r.box + "$"}).empty();
+            return output_of({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}).empty();
         }));
     }
 }
@@ -305,6 +317,205 @@ TEST_P(WindowTitle, TitleBeforeTheWindowIsPostedInUtf8WhenItIsCreated) {
     EXPECT_EQ(property_hex(window, "WM_NAME"), hex_of(bytes));
 }
 
+// A property's bytes as the server holds them, whatever their length; false when the
+// window has no such property.
+bool property_bytes(unsigned long window, const char* name, std::string* bytes) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 0x7FFFFFFF / 4, False,
+                                    AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+                 type != None && format == 8;
+    if (found) bytes->assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return found;
+}
+
+// The most bytes of 8-bit property data one request to the server carries.
+size_t server_text_room() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    long units = XExtendedMaxRequestSize(d);
+    size_t room = units > 0 ? size_t(units - 7) * 4 : size_t(XMaxRequestSize(d) - 6) * 4;
+    XCloseDisplay(d);
+    return room;
+}
+
+// The titles of a window whose title was COUNT bytes CODE: WM_NAME (and, where
+// given, WM_ICON_NAME) that many bytes, _NET_WM_NAME and _NET_WM_ICON_NAME its UTF-8,
+// each cut to what one request carries, UTF-8 before a character.
+void expect_titles_cut(unsigned long window, unsigned char code, size_t count, bool icon_name) {
+    const size_t room = server_text_room();
+    ASSERT_GT(room, 0u);
+    const std::string utf8_char = code < 0x80 ? std::string(1, char(code)) : "\xE2\x96\x88";  // CHR$(219): U+2588
+    ASSERT_TRUE(code < 0x80 || code == 219);
+    std::vector<const char*> byte_names{"WM_NAME"};
+    if (icon_name) byte_names.push_back("WM_ICON_NAME");
+    for (const char* name : byte_names) {
+        SCOPED_TRACE(name);
+        std::string bytes;
+        ASSERT_TRUE(property_bytes(window, name, &bytes));
+        EXPECT_EQ(bytes.size(), std::min(count, room));
+        EXPECT_EQ(bytes.find_first_not_of(char(code)), std::string::npos);
+    }
+    const size_t characters = std::min(count, room / utf8_char.size());
+    for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+        SCOPED_TRACE(name);
+        std::string bytes;
+        ASSERT_TRUE(property_bytes(window, name, &bytes));
+        ASSERT_EQ(bytes.size(), characters * utf8_char.size());
+        bool whole = true;
+        for (size_t at = 0; at < bytes.size() && whole; at += utf8_char.size())
+            whole = bytes.compare(at, utf8_char.size(), utf8_char) == 0;
+        EXPECT_TRUE(whole) << "not whole characters";
+    }
+}
+
+// A title longer than one request to the server carries (in UTF-8 or in bytes) is
+// cut to what it takes; _TITLE$ keeps it whole.
+TEST_P(WindowTitle, ATitleTooLongForTheServerIsCutToWhatItTakes) {
+    ASSERT_NE(start("titles"), 0u);
+    const struct {
+        const char* what;
+        unsigned char code;
+        size_t count;
+    } rows[] = {
+        {"6,000,000 CHR$(219): three bytes each in UTF-8", 219, 6000000},
+        {"17,000,000 \"A\": past the room in bytes too", 'A', 17000000},
+        {"short again", 'B', 10},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        command("longtitle " + std::to_string(r.code) + " " + std::to_string(r.count));
+        EXPECT_TRUE(eventually([&] {
+            auto given_back = lines_of(folder + "/title");
+            return settled().rfind(std::to_string(commands) + " ", 0) == 0 && !given_back.empty() &&
+                   given_back.back() == std::to_string(r.count);
+        }, 20000)) << "_TITLE$'s length: the program did not answer";
+        ASSERT_TRUE(child_running(program)) << "the program ended";
+        EXPECT_TRUE(eventually([&] {
+            std::string bytes;
+            return property_bytes(window, "_NET_WM_ICON_NAME", &bytes) && !bytes.empty() &&
+                   uint8_t(bytes[0]) == (r.code < 0x80 ? r.code : 0xE2);
+        }, 20000));
+        expect_titles_cut(window, r.code, r.count, false);
+    }
+}
+
+// Given before the window exists, it goes up with the window cut the same way, its
+// icon name too.
+TEST_P(WindowTitle, ATitleTooLongForTheServerBeforeTheWindowIsCutWhenItIsCreated) {
+    program = child_start({ZV_E2E_TITLE_HIDDEN, "repeat:65:17000000"});
+    window = x11_wait_for_any_window(20000);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(eventually([&] {
+        std::string bytes;
+        return property_bytes(window, "_NET_WM_NAME", &bytes) && bytes.size() > 1;
+    }, 20000));
+    ASSERT_TRUE(child_running(program)) << "the program ended";
+    expect_titles_cut(window, 'A', 17000000, true);
+}
+
+// A viewable window of that WM_NAME (UTF-8, as the boxes give it) anywhere in the
+// tree. The test's own walk takes windows that go away meanwhile in its stride
+// (xdotool does not).
+unsigned long find_box(Display* d, Window under, const std::string& title) {
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, under, &root, &parent, &children, &count)) return 0;
+    unsigned long found = 0;
+    for (unsigned int i = 0; i < count && !found; i++) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &items,
+                               &after, &data) == Success && data) {
+            XWindowAttributes a;
+            if (format == 8 && std::string(reinterpret_cast<char*>(data), items) == title &&
+                XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+                found = children[i];
+            XFree(data);
+        }
+        if (!found) found = find_box(d, children[i], title);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+unsigned long wait_for_box(const std::string& title) {
+    unsigned long box = 0;
+    eventually([&] {
+        Display* d = XOpenDisplay(nullptr);
+        if (!d) return false;
+        box = find_box(d, DefaultRootWindow(d), title);
+        XCloseDisplay(d);
+        return box != 0;
+    }, 10000);
+    return box;
+}
+
+// A window manager may put a window into a new frame and destroy the old one at any
+// moment (one that is being replaced does): the program, which reads its frame as
+// it is reparented and when asked for its place, and its boxes, which read their
+// owner's frame and their own, go on as if the frame they asked after had not been.
+using ReframedWindow = WindowUnderManager;
+
+TEST_P(ReframedWindow, TheProgramAndItsBoxesOutliveFramesDestroyedUnderThem) {
+    ASSERT_NE(start("reframed"), 0u);
+    for (int round = 1; round <= 3; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int x = 60 * round, y = 40 * round;
+        command("move " + std::to_string(x) + " " + std::to_string(y));
+        std::string expected = std::to_string(commands) + " " + std::to_string(x) + " " + std::to_string(y) + " 0 0";
+        EXPECT_TRUE(eventually([&] { return answer() == expected; })) << "commands run, _SCREENX, ...: " << answer();
+        const std::string title = "Reframed" + std::to_string(round);
+        command((round == 2 ? "input " : "message ") + title + (round == 2 ? "" : " 3"));
+        unsigned long box = wait_for_box(title);
+        ASSERT_NE(box, 0u) << "no box";
+        usleep(200000);
+        ASSERT_TRUE(x11_send_close(box));
+        ASSERT_TRUE(eventually([&] { return !x11_window_viewable(box); })) << "the box stays";
+        ASSERT_TRUE(child_running(program)) << "the program ended";
+    }
+    command("move 30 20");
+    EXPECT_TRUE(eventually([&] { return answer() == std::to_string(commands) + " 30 20 0 0"; })) << answer();
+    EXPECT_TRUE(child_running(program)) << "the program ended";
+}
+
+// A window manager that declares frame extents no frame on this screen can have
+// (-1, 100000, 2^31 - 1 and 100000 as 32-bit numbers): they are taken as no extents at
+// all, so the window's place is that of its frame window, and a box keeps its lines
+// and stands on the screen.
+using AbsurdExtents = WindowUnderManager;
+
+TEST_P(AbsurdExtents, AreTakenAsAbsent) {
+    const int32_t line = dialog_line_height();
+    ASSERT_GT(line, 0);
+    ASSERT_NE(start("absurd"), 0u);
+    command("move 100 80");
+    // The test manager's frame puts the window 4 pixels in and 20 down.
+    EXPECT_TRUE(eventually([&] { return answer() == "1 100 80 0 0"; })) << "commands run, _SCREENX, ...: " << answer();
+    EXPECT_TRUE(eventually([&] { return x11_client_rect(window) == screen_rect{104, 100, 640, 400}; }))
+        << x11_client_rect(window);
+    command("message Extents 3");
+    unsigned long box = wait_for_box("Extents");
+    ASSERT_NE(box, 0u) << "no box";
+    usleep(200000);
+    screen_rect b = x11_client_rect(box);
+    ASSERT_TRUE(x11_send_close(box));
+    // The text's three lines, 14 pixels above them and the buttons' band below (14 + a
+    // button a line and 10 high + 14); cut to one line, the box would be lower.
+    EXPECT_GE(b.height, 3 * line + 3 * 14 + line + 10) << b;
+    EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.width <= 1024 && b.y + b.height <= 768) << b;
+    EXPECT_TRUE(eventually([&] { return settled() == "2 100 80 0 0"; })) << answer();
+}
+
 std::string manager_name(const ::testing::TestParamInfo<window_manager>& info) {
     return window_manager_name(info.param);
 }
@@ -313,7 +524,11 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowModes,
                          ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity),
                          manager_name);
 INSTANTIATE_TEST_SUITE_P(WindowManagers, DialogPlace,
-                         ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity),
+                         ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity,
+                                           window_manager::kwin),
+                         manager_name);
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ReframedWindow, ::testing::Values(window_manager::reframing), manager_name);
+INSTANTIATE_TEST_SUITE_P(WindowManagers, AbsurdExtents, ::testing::Values(window_manager::absurd_extents),
                          manager_name);
 INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowTitle, ::testing::Values(window_manager::none), manager_name);
 INSTANTIATE_TEST_SUITE_P(WindowManagers, ForeignFrame, ::testing::Values(window_manager::none), manager_name);

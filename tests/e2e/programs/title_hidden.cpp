@@ -1,6 +1,7 @@
 // Starts hidden, titles its window "abc" before it exists (an empty title when
-// argv[1] is "empty", the bytes of the hex digits that follow "hex:"), then shows it
-// and waits.
+// argv[1] is "empty", the bytes of the hex digits that follow "hex:", COUNT bytes of
+// CODE for "repeat:CODE:COUNT"), then shows it and waits.
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ void ZVMAIN() {
         for (size_t i = 4; i + 1 < argument.size(); i += 2)
             title += char(std::stoi(std::string(argument.substr(i, 2)), nullptr, 16));
     }
+    int code = 0, count = 0;
+    if (given && sscanf(std::string(argument).c_str(), "repeat:%d:%d", &code, &count) == 2)
+        title.assign(size_t(count), char(code));
     uint32_t mark = zvs_tmp_list_nexti();
     sub__title(zvs_new_txt_len(title.data(), int32_t(title.size())));
     zvs_tmp_release_to(mark, 0);

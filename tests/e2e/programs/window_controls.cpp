@@ -11,7 +11,9 @@
 //              "show", "icon" (_SCREENICON), "title HEX" (_TITLE of the bytes, then
 //              _TITLE$ in hex to <folder>/title), "map CODEPOINT CODE" (_MAPUNICODE),
 //              "message TITLE LINES" (a message box of that many lines, waiting for its
-//              answer), "screen MODE" (SCREEN); writes "<n> _SCREENX _SCREENY _SCREENHIDE _FULLSCREEN" to
+//              answer), "input TITLE" (an input box, waiting for its answer),
+//              "longtitle CODE COUNT" (_TITLE of COUNT bytes CODE, then the length of
+//              _TITLE$ to <folder>/title), "screen MODE" (SCREEN); writes "<n> _SCREENX _SCREENY _SCREENHIDE _FULLSCREEN" to
 //              <folder>/<title> after each, and whenever it changes.
 
 #include <sys/stat.h>
@@ -76,6 +78,13 @@ void run_command(const std::string& line, const std::string& folder) {
         std::string message;
         for (int32_t i = 1; i <= x; i++) message += "Line " + std::to_string(i) + (i < x ? "\n" : "");
         sub__guiMessageBox(zvs_new_txt(text), zvs_new_txt(message.c_str()), nullptr, 3);
+    } else if (sscanf(line.c_str(), "input %255s", text) == 1) {
+        func__guiInputBox(zvs_new_txt(text), zvs_new_txt("Your answer?"), nullptr, 3);
+    } else if (sscanf(line.c_str(), "longtitle %d %d", &x, &y) == 2) {
+        zvs* title = zvs_new(y, 1);
+        memset(title->text, x, size_t(y));
+        sub__title(title);
+        write_answer(folder + "/title", std::to_string(func__title()->length));
     } else if (sscanf(line.c_str(), "screen %d", &x) == 1) {
         zvg_screen(x, 0, 0, 0, 0, 1);
     } else if (line == "icon") {

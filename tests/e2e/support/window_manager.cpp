@@ -5,7 +5,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include "support/x11_probe.h"
 
@@ -14,35 +18,127 @@ const char* window_manager_name(window_manager manager) {
     case window_manager::none: return "NoWindowManager";
     case window_manager::openbox: return "Openbox";
     case window_manager::metacity: return "Metacity";
+    case window_manager::kwin: return "KWin";
+    case window_manager::reframing: return "Reframing";
+    case window_manager::absurd_extents: return "AbsurdExtents";
     }
     return "?";
 }
 
 void PrintTo(window_manager manager, std::ostream* out) { *out << window_manager_name(manager); }
 
+namespace {
+
+// A window manager destroys its frames when it likes (the reframing one all the
+// time): the test's own looks at the window tree meet windows that are gone, which
+// must not end the test.
+int ignore_vanished_windows(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch) return 0;
+    char text[256] = "";
+    XGetErrorText(error->display, error->error_code, text, sizeof text);
+    fprintf(stderr, "X error in the test: %s (request %d)\n", text, int(error->request_code));
+    return 0;
+}
+
+XErrorHandler test_handler_before = nullptr;
+
+// The window that the root names as the window manager's check window, when it
+// exists and names itself (None otherwise).
+Window live_check_window(Display* d) {
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    auto named = [&](Window w) {
+        Window found = None;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+                Success &&
+            data && format == 32 && count == 1)
+            found = Window(*reinterpret_cast<unsigned long*>(data));
+        if (data) XFree(data);
+        return found;
+    };
+    Window w = named(DefaultRootWindow(d));
+    return w != None && named(w) == w ? w : None;
+}
+
+// A window manager is up once its check window names itself and stays the same for
+// a while (kwin makes its check window anew as it starts: a program that starts
+// meanwhile would meet a window gone in its library's own check).
+bool settled_manager(int64_t deadline) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    Window last = None;
+    int alike = 0;
+    while (alike < 3 && monotonic_ms() < deadline) {
+        Window now = live_check_window(d);
+        alike = now != None && now == last ? alike + 1 : 0;
+        last = now;
+        usleep(100000);
+    }
+    XCloseDisplay(d);
+    return alike >= 3;
+}
+
+// A window manager ended by a signal leaves its check window named on the root; the
+// next program would look for it.
+void forget_check_window() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return;
+    if (live_check_window(d) == None)
+        XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
+    XCloseDisplay(d);
+}
+
+}  // namespace
+
+std::string window_manager_missing(window_manager manager) {
+    if (manager != window_manager::kwin) return "";
+    if (system("command -v kwin_x11 >/dev/null 2>&1") == 0) return "";
+    return "kwin_x11 is not installed (Debian: kwin-x11 and kwin-style-breeze, as scripts/install-deps installs them)";
+}
+
 bool window_manager_start(window_manager manager, running_window_manager* running) {
     running->manager = manager;
     if (manager == window_manager::none) return true;
+    test_handler_before = XSetErrorHandler(ignore_vanished_windows);
     char name[] = "/tmp/zv_wm_XXXXXX";
     if (!mkdtemp(name)) return false;
     running->folder = name;
     std::vector<std::string> env{"env", "XDG_CACHE_HOME=" + running->folder, "XDG_CONFIG_HOME=" + running->folder,
                                  "XDG_DATA_HOME=" + running->folder};
-    if (manager == window_manager::openbox) {
-        env.insert(env.end(), {"openbox", "--sm-disable"});
-    } else {
+    std::vector<std::string> unset{"DBUS_SESSION_BUS_ADDRESS"};
+    switch (manager) {
+    case window_manager::openbox: env.insert(env.end(), {"openbox", "--sm-disable"}); break;
+    case window_manager::metacity:
         // Settings in memory: no D-Bus session and no settings daemon are needed; no
         // compositor under Xvfb.
         env.insert(env.end(), {"GSETTINGS_BACKEND=memory", "metacity", "--sm-disable", "--compositor=none"});
+        break;
+    case window_manager::kwin:
+        // KDE's X11 window manager outside a Plasma session: Qt on X, no compositing
+        // (none under Xvfb), and no D-Bus (it runs without one, and starts no
+        // services that would outlive it).
+        unset.insert(unset.end(), {"KDE_FULL_SESSION", "KDE_SESSION_VERSION", "XDG_CURRENT_DESKTOP", "SESSION_MANAGER"});
+        env.insert(env.end(), {"XDG_RUNTIME_DIR=" + running->folder, "DBUS_SESSION_BUS_ADDRESS=disabled:",
+                               "QT_QPA_PLATFORM=xcb", "KWIN_COMPOSE=N", "kwin_x11", "--replace"});
+        break;
+    case window_manager::reframing: env.insert(env.end(), {ZV_REFRAME_WM}); break;
+    case window_manager::absurd_extents:
+        env.insert(env.end(), {ZV_REFRAME_WM, "--period-ms", "0", "--extents", "0xFFFFFFFF", "100000",
+                               "0x7FFFFFFF", "100000"});
+        break;
+    case window_manager::none: break;
     }
-    running->process = child_start(env, {"DBUS_SESSION_BUS_ADDRESS"});
+    running->process = child_start(env, unset);
     if (running->process.pid <= 0) return false;
-    int64_t deadline = monotonic_ms() + 10000;
+    int64_t deadline = monotonic_ms() + 20000;
     while (!x11_window_manager_running()) {
         if (monotonic_ms() > deadline || !child_running(running->process)) return false;
         usleep(20000);
     }
-    return true;
+    return manager != window_manager::kwin || settled_manager(deadline);
 }
 
 void window_manager_stop(running_window_manager* running) {
@@ -50,6 +146,11 @@ void window_manager_stop(running_window_manager* running) {
         kill(running->process.pid, SIGTERM);
         child_wait(running->process, 5000);
         running->process = {};
+        forget_check_window();
+    }
+    if (running->manager != window_manager::none && test_handler_before) {
+        XSetErrorHandler(test_handler_before);
+        test_handler_before = nullptr;
     }
     if (!running->folder.empty()) {
         std::string command = "rm -rf '" + running->folder + "'";

@@ -19,7 +19,9 @@
 #include "dialog/x11_keysym.h"
 #include "glut/x11_window.h"
 #include "platform/x11_desktop.h"
+#include "platform/x11_error_trap.h"
 #include "platform/x11_frame.h"
+#include "platform/x11_text_property.h"
 
 // A connection kept for the life of the process with its fonts, input method and
 // colours: Xft and Xrender keep per-connection caches that go stale when a connection
@@ -117,9 +119,7 @@ bool connect(dx_connection* c) {
 }
 
 void set_utf8_property(Display* d, Window win, const char* name, const std::string& text) {
-    Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    XChangeProperty(d, win, XInternAtom(d, name, False), utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    x11_set_text_property(d, win, XInternAtom(d, name, False), XInternAtom(d, "UTF8_STRING", False), text, true);
 }
 
 void set_atom_property(Display* d, Window win, const char* name, const char* value) {
@@ -132,8 +132,10 @@ void set_atom_property(Display* d, Window win, const char* name, const char* val
 Window viewable_owner(Display* d) {
     Window owner = x11_window_id();
     if (!owner || x11_window_destroyed()) return 0;
+    // Another client may destroy it at any moment.
+    x11_error_trap trap(d);
     XWindowAttributes a;
-    if (!XGetWindowAttributes(d, owner, &a) || a.map_state != IsViewable) return 0;
+    if (!XGetWindowAttributes(d, owner, &a) || a.map_state != IsViewable || trap.failed()) return 0;
     return owner;
 }
 
@@ -195,14 +197,40 @@ void ask_frame_extents(dx_window* w) {
     e.xclient.format = 32;
     XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XFlush(d);
-    Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
     for (int i = 0; i < 50; i++) {
-        std::vector<unsigned long> found = x11_property_items(d, w->window, extents, XA_CARDINAL, 4);
-        if (found.size() == 4) {
-            for (int k = 0; k < 4; k++) w->extents[k] = int32_t(long(found[k]));
-            return;
-        }
+        if (x11_frame_extents(d, w->window, w->extents)) return;
         usleep(4000);
+    }
+}
+
+bool holds(const x11_rect& outer, const x11_rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+           outer.y + outer.height >= inner.y + inner.height;
+}
+
+// The frame once the window manager is done with it. A window may show before its
+// frame has its size and place (kwin shows it in a frame of 1 x 1 at the origin, then
+// gives the frame its size, then moves it): a frame is taken once it holds the window
+// and three reads 20 ms apart find it and the window in the same place. False when
+// it does not settle within a second.
+bool settled_frame(dx_window* w, x11_frame_place* settled) {
+    constexpr int reads_alike = 3;
+    x11_frame_place last{};
+    int alike = 0;
+    for (uint64_t deadline = now_ms() + 1000;;) {
+        x11_frame_place p;
+        if (x11_frame_of(w->display, w->window, &p) && holds(p.frame, p.client)) {
+            alike = alike > 0 && p.frame == last.frame && p.client == last.client ? alike + 1 : 1;
+            last = p;
+            if (alike == reads_alike) {
+                *settled = p;
+                return true;
+            }
+        } else {
+            alike = 0;
+        }
+        if (now_ms() >= deadline) return false;
+        usleep(20000);
     }
 }
 
@@ -211,7 +239,7 @@ void ask_frame_extents(dx_window* w) {
 // the difference.
 void correct_place(dx_window* w) {
     x11_frame_place p;
-    if (w->popup || !x11_frame_of(w->display, w->window, &p)) return;
+    if (w->popup || !settled_frame(w, &p)) return;
     w->extents[0] = p.client.x - p.frame.x;
     w->extents[2] = p.client.y - p.frame.y;
     w->extents[1] = p.frame.width - p.client.width - w->extents[0];
@@ -399,8 +427,8 @@ void dx_show(dx_window* w) {
     for (int i = 0; i < 200; ++i) {
         XWindowAttributes a;
         if (XGetWindowAttributes(d, w->window, &a) && a.map_state == IsViewable) {
-            correct_place(w);
             XSetInputFocus(d, w->window, RevertToParent, CurrentTime);
+            correct_place(w);
             break;
         }
         usleep(5000);
@@ -412,8 +440,11 @@ void dx_close(dx_window* w) {
     if (!w) return;
     Display* d = w->display;
     XUnmapWindow(d, w->window);
-    if (w->owner_had_focus && viewable_owner(d) == w->owner)
+    if (w->owner_had_focus && viewable_owner(d) == w->owner) {
+        // It may go away or out of sight meanwhile.
+        x11_error_trap trap(d);
         XSetInputFocus(d, w->owner, RevertToParent, CurrentTime);
+    }
     std::lock_guard<std::recursive_mutex> hold(xft_lock());
     if (w->ic) XDestroyIC(w->ic);
     if (w->draw) XftDrawDestroy(w->draw);

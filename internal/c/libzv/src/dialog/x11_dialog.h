@@ -8,9 +8,9 @@
 // that window's monitor, else centred on the desktop), draws into a
 // back buffer between dx_begin and dx_end, and runs its own loop on dx_next_event until
 // it has an answer. dx_close gives the focus back to the program's window when it had it.
-// Caller holds dialog_lock(). No X error handler is installed: beyond its own windows
-// the layer only reads the program's window while it is shown and the window
-// manager's frames around it and around a dialog being shown.
+// Caller holds dialog_lock(). Beyond its own windows the layer reads the program's
+// window while it is shown and the window manager's frames around it and around a
+// dialog being shown; any of those may go away meanwhile, which is never an error.
 #pragma once
 #include <cstdint>
 #include <string>

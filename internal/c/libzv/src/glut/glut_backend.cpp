@@ -29,7 +29,7 @@ const glut_backend freeglut_backend{
         x11_place_hiding();
         glutHideWindow();
     },
-    [](const char* title) { glutSetWindowTitle(title); },
+    [](const char* title) { x11_window_set_title(title); },
     [](const char* shown) { x11_window_set_names(shown); },
     x11_place_metrics,
 };

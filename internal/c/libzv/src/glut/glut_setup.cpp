@@ -131,7 +131,7 @@ void initialize_glut(int argc, char** argv) {
         title = pending_title.value_or("Untitled");
         shown = pending_shown;
     }
-    glutCreateWindow(title.c_str());
+    glutCreateWindow(x11_title_fitting(title).c_str());
     glut_set_window_thread();
     x11_window_attach();
     x11_place_install_window_ops();

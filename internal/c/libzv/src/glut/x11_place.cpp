@@ -6,12 +6,14 @@
 #include <X11/Xutil.h>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "clock/clock.h"
 #include "display/presenter.h"
 #include "glut/glut_queue.h"
 #include "platform/x11_desktop.h"
+#include "platform/x11_error_trap.h"
 #include "platform/x11_frame.h"
 
 namespace {
@@ -224,8 +226,15 @@ void x11_place_metrics(int32_t metrics[4]) {
         metrics[0] = hidden_corner.x, metrics[1] = hidden_corner.y, metrics[2] = 0, metrics[3] = 0;
         return;
     }
+    // A window manager may destroy the frame while it is read (putting the window into
+    // another): it is read again.
     x11_frame_place p;
-    if (!display || !x11_frame_of(display, ours, &p)) {
+    bool read = false;
+    for (int i = 0; display && i < 3 && !read; i++) read = x11_frame_of(display, ours, &p);
+    if (!read) {
+        // The library's own answers walk the frames as well, without a guard.
+        std::optional<x11_error_trap> trap;
+        if (display) trap.emplace(display);
         for (int i = 0; i < 4; i++) metrics[i] = glutGet(GLenum(i == 0 ? 100 : i == 1 ? 101 : i == 2 ? 506 : 507));
         return;
     }

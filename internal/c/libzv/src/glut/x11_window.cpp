@@ -25,6 +25,7 @@
 #include "glut/window_hooks.h"
 #include "glut/x11_place.h"
 #include "input/keyboard_glut.h"
+#include "platform/x11_error_trap.h"
 #include "window/file_drop.h"
 
 namespace {
@@ -162,8 +163,9 @@ void send_to_source(Atom type, long l1, long l2, long l3, long l4) {
     e.xclient.data.l[2] = l2;
     e.xclient.data.l[3] = l3;
     e.xclient.data.l[4] = l4;
+    // The source is another client's window, which may be gone by now.
+    x11_error_trap trap(glut_display);
     XSendEvent(glut_display, drag.source, False, NoEventMask, &e);
-    XFlush(glut_display);
 }
 
 void finish_drag(bool dropped) {
@@ -183,6 +185,7 @@ bool source_offers_files(const XClientMessageEvent& m) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool found = false;
+    x11_error_trap trap(glut_display);
     if (XGetWindowProperty(glut_display, drag.source, XdndTypeList, 0, 1024, False, XA_ATOM, &type, &format,
                            &count, &after, &data) == Success &&
         data) {

@@ -13,6 +13,9 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/x11_error_trap.h"
+#include "platform/x11_text_property.h"
+
 namespace {
 
 std::mutex connection_lock;
@@ -44,8 +47,14 @@ bool indicator_on(const char* name) {
 }  // namespace
 
 void x11_desktop_global_init() {
+    x11_error_trap_global_init();
     std::lock_guard<std::mutex> hold(connection_lock);
     if (!connection) connection = XOpenDisplay(nullptr);
+}
+
+size_t x11_desktop_text_room() {
+    std::lock_guard<std::mutex> hold(connection_lock);
+    return connection ? x11_text_room(connection) : 0;
 }
 
 bool x11_desktop_available() {
@@ -96,6 +105,8 @@ bool x11_window_iconic(unsigned long window) {
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     bool iconic = false;
+    // Another client may have destroyed the window.
+    x11_error_trap trap(connection);
     if (XGetWindowProperty(connection, window, wm_state, 0, 1, False, wm_state, &type, &format, &items, &after,
                            &data) == Success &&
         data) {
@@ -108,9 +119,10 @@ bool x11_window_iconic(unsigned long window) {
 void x11_activate_window(unsigned long window) {
     std::lock_guard<std::mutex> hold(connection_lock);
     if (!connection || !window) return;
+    // The window may be gone, or not viewable and so not focusable, by now.
+    x11_error_trap trap(connection);
     XRaiseWindow(connection, window);
     XSetInputFocus(connection, window, RevertToParent, CurrentTime);
-    XFlush(connection);
 }
 
 x11_rect x11_choose_desktop(const std::vector<x11_monitor>& randr_monitors, const std::vector<x11_rect>& xinerama_heads,

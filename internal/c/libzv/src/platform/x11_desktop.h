@@ -3,12 +3,15 @@
 // desktop (the primary monitor), the minimised check. Every call is serialised by one
 // mutex; with no display every key reads as up and every lock as off.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 // Opens the connection when a display exists (start-up, before the window).
 void x11_desktop_global_init();
 bool x11_desktop_available();
+// The most bytes of a text property one request carries; 0 without a display.
+size_t x11_desktop_text_room();
 
 struct x11_lock_state {
     bool caps_lock, num_lock;
