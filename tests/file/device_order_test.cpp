@@ -12,7 +12,7 @@
 namespace {
 
 // The program's whole standard output (a pipe), its input and errors on /dev/null.
-std::string output_of(const char* program) {
+[[maybe_unused]] std::string output_of(const char* program) {
     int p[2];
     if (pipe(p) != 0) return "no pipe";
     pid_t pid = fork();

@@ -327,11 +327,16 @@ size_t printable_run(const uint8_t* p, size_t limit) {
 #ifdef __SSE2__
     // Sixteen at a time: a byte whose top three bits are clear is below 32.
     const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xE0)), del = _mm_set1_epi8(127);
-    for (; n + 16 <= limit; n += 16) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    auto first_stop = [&](size_t at) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
         __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(x, top3), _mm_setzero_si128()), _mm_cmpeq_epi8(x, del));
-        if (int mask = _mm_movemask_epi8(stop)) return n + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
+        int mask = _mm_movemask_epi8(stop);
+        return mask ? at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) : at + 16;
+    };
+    for (; n + 16 <= limit; n += 16)
+        if (size_t stop = first_stop(n); stop < n + 16) return stop;
+    // The last sixteen, overlapping bytes already known to show.
+    if (limit >= 16 && n < limit) return first_stop(limit - 16);
 #endif
     constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     for (; n + 8 <= limit; n += 8) {
@@ -354,6 +359,14 @@ void store_cells(uint16_t* cells, const uint8_t* p, size_t n, uint16_t attribute
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k), _mm_unpacklo_epi8(x, high));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k + 8), _mm_unpackhi_epi8(x, high));
+    }
+    if (n >= 16 && k < n) {
+        // The last sixteen, storing again cells already stored.
+        k = n - 16;
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k), _mm_unpacklo_epi8(x, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k + 8), _mm_unpackhi_epi8(x, high));
+        return;
     }
 #endif
     const uint64_t four = attribute * 0x0001000100010001ull;
