@@ -15,6 +15,7 @@
 #include "input/key_held.h"
 #include "input/keyboard_fixture.h"
 #include "platform/x11_typing.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -39,7 +40,16 @@ struct compose_row {
     std::vector<std::string> presses;
 };
 
-TEST(Typing, KeysymsDeadKeysAndComposeSequences) {
+// The system's compose table alone: a compose file of the user's (XCOMPOSEFILE,
+// $XDG_CONFIG_HOME/XCompose, ~/.XCompose) would change what the sequences give. The
+// home is one that does not exist, as Debian gives users without one.
+class Typing : public ::testing::Test {
+protected:
+    scoped_env compose_file{"XCOMPOSEFILE", nullptr}, config_home{"XDG_CONFIG_HOME", nullptr};
+    scoped_env home{"HOME", "/nonexistent"};
+};
+
+TEST_F(Typing, KeysymsDeadKeysAndComposeSequences) {
     const compose_row rows[] = {
         {"letter", {XKB_KEY_a}, {"61 own"}},
         {"accented letter", {XKB_KEY_adiaeresis}, {"E4 own"}},
@@ -74,7 +84,7 @@ TEST(Typing, KeysymsDeadKeysAndComposeSequences) {
     }
 }
 
-TEST(Typing, CtrlOrAltTypeTheKeyAloneAndResetForgetsTheSequence) {
+TEST_F(Typing, CtrlOrAltTypeTheKeyAloneAndResetForgetsTheSequence) {
     x11_composer* composer = x11_composer_new();
     EXPECT_EQ(describe(x11_composer_press(composer, XKB_KEY_dead_circumflex)), "composing");
     EXPECT_EQ(describe(x11_typed_alone(composer, XKB_KEY_e)), "65 own");

@@ -11,9 +11,12 @@
 #include "support/child.h"
 
 void xdotool(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
+    // xdotool reads typed text in the locale's character set: with none set (or C) it
+    // refuses any byte past ASCII, so it gets UTF-8 whatever the caller has.
+    std::string what = args.empty() ? "" : args[0];
+    args.insert(args.begin(), {"env", "LC_ALL=C.UTF-8", "xdotool"});
     auto tool = child_start(args);
-    ASSERT_EQ(child_wait(tool, 5000), 0) << args[1];
+    ASSERT_EQ(child_wait(tool, 5000), 0) << what;
 }
 
 std::vector<std::string> lines_of(const std::string& path) {

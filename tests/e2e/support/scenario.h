@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// Runs xdotool with the arguments; a failure (or 5 s without an answer) fails the test.
+// Runs xdotool (in a UTF-8 locale) with the arguments; a failure (or 5 s without an
+// answer) fails the test.
 void xdotool(std::vector<std::string> args);
 // The lines of a text file (none when it cannot be read).
 std::vector<std::string> lines_of(const std::string& path);
