@@ -102,14 +102,12 @@ TEST_F(Typing, CtrlOrAltTypeTheKeyAloneAndResetForgetsTheSequence) {
 // a table of the user's own without the include), or none at all: keys type their own
 // characters and a dead key its spacing character (as it types with space in the
 // usual tables), never nothing.
-TEST(Typing, WithoutTheLocalesSequencesDeadKeysTypeTheirSpacingCharacters) {
+TEST_F(Typing, WithoutTheLocalesSequencesDeadKeysTypeTheirSpacingCharacters) {
     const std::string own_table = ::testing::TempDir() + "typing_compose_" + std::to_string(getpid());
     FILE* f = fopen(own_table.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fputs("<Multi_key> <a> <a> : \"\xC3\xA5\" aring\n", f);
     fclose(f);
-    const char* saved = getenv("XCOMPOSEFILE");
-    std::string before = saved ? saved : "";
     for (const char* table : {"/dev/null", own_table.c_str()}) {
         setenv("XCOMPOSEFILE", table, 1);
         x11_composer* composer = x11_composer_new();
@@ -132,10 +130,6 @@ TEST(Typing, WithoutTheLocalesSequencesDeadKeysTypeTheirSpacingCharacters) {
     // No table at all.
     EXPECT_EQ(describe(x11_composer_press(nullptr, XKB_KEY_dead_acute)), "27 composed");
     EXPECT_EQ(describe(x11_composer_press(nullptr, XKB_KEY_dead_belowdot)), "-");
-    if (saved)
-        setenv("XCOMPOSEFILE", before.c_str(), 1);
-    else
-        unsetenv("XCOMPOSEFILE");
     unlink(own_table.c_str());
 }
 
