@@ -34,7 +34,7 @@ void ZVMAIN() {
             }
             for (zvs* k = zvs_inkey(); k->length; k = zvs_inkey()) keys.append(reinterpret_cast<char*>(k->text), k->length);
             ZV_RELEASE_TEMPORARIES();
-            libzv_sleep_wakeable_ms(1000);
+            libzv_sleep_ms(10);
         });
     }
     fprintf(out, "keys %s\nhits%s\n", keys.c_str(), hits.c_str());
