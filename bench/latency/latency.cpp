@@ -104,7 +104,10 @@ pid_t start_xvfb() {
     char number[32] = {};
     ssize_t got = read(fds[0], number, sizeof number - 1);
     close(fds[0]);
-    if (got <= 0) return -1;
+    if (got <= 0) {
+        stop(pid);
+        return -1;
+    }
     std::string display = ":" + std::to_string(atoi(number));
     setenv("DISPLAY", display.c_str(), 1);
     return pid;
@@ -331,7 +334,12 @@ const char* verdict(bool ok) { return ok ? "met" : "MISSED"; }
 int main() {
     int presses = getenv("LATENCY_PRESSES") ? atoi(getenv("LATENCY_PRESSES")) : 200;
     std::string cpus = pin_to_two_processors();
-    pid_t xvfb = start_xvfb();
+    // A display number another server takes at the same moment makes Xvfb give up: again.
+    pid_t xvfb = -1;
+    for (int attempt = 0; attempt < 5 && xvfb < 0; attempt++) {
+        xvfb = start_xvfb();
+        if (xvfb < 0) sleep_ms(200);
+    }
     for (int i = 0; i < 100 && !(dpy = XOpenDisplay(nullptr)); i++) sleep_ms(50);
     if (!dpy) {
         fprintf(stderr, "bench_latency: no Xvfb\n");

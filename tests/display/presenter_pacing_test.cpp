@@ -56,6 +56,31 @@ TEST_F(PresenterPacing, AFrameIsShownAtOnceAFrameAfterTheLastPresentAndOtherwise
     EXPECT_EQ(idle(), 0);
 }
 
+// Drawing takes 12 ms of the 16.7 ms period: the swap advances the clock.
+const presenter_window_ops slow_window{
+    [](int32_t, int32_t) {},
+    [] { fake_window::redisplays++; },
+    [] {},
+    [] {
+        fake_window::swaps++;
+        fake_clock::now_ns += 12000000;
+    },
+};
+
+TEST_F(PresenterPacing, ThePaceCountsFromTheStartOfEachPresentSoSlowDrawingKeepsSixtyASecond) {
+    presenter_set_window_ops(&slow_window);
+    int64_t order = 0;
+    while (fake_clock::now_ns < 1000000000) {
+        order++;
+        produced(static_cast<int32_t>(order % 3), order, 64, 40);  // a new frame each millisecond
+        presenter_look_again();
+        if (idle() == 0) GLUT_DISPLAY_REQUEST();
+        fake_clock::now_ns += 1000000;
+    }
+    EXPECT_GE(fake_window::swaps, 59);
+    EXPECT_LE(fake_window::swaps, 61);
+}
+
 TEST_F(PresenterPacing, ALatePresentCarriesAtMostHalfAFrameOfBacklog) {
     EXPECT_EQ(idle(), 0);
     presenter_presented();

@@ -37,6 +37,9 @@ int32_t letterbox_image = 0;
 int64_t present_due = 0;
 int64_t look_due = 0;
 bool display_wanted = true;
+// When the display callback under way began (-1 outside one): a present is paced
+// from its start, so that the time it takes to draw does not slow the pace.
+int64_t display_started = -1;
 
 // The words besides the frame that decide what a callback draws. A callback whose
 // frame, hardware commands and these words are those of the picture on screen would
@@ -273,7 +276,9 @@ void presenter_window_exposed() { exposed = true; }
 void GLUT_DISPLAY_REQUEST() {
     if (busy) return;
     busy = true;
+    display_started = clock_ticks_ns();
     present();
+    display_started = -1;
     busy = false;
 }
 
@@ -290,7 +295,7 @@ int64_t pace_period() {
 }  // namespace
 
 void presenter_presented() {
-    int64_t now = clock_ticks_ns(), period = pace_period();
+    int64_t now = display_started >= 0 ? display_started : clock_ticks_ns(), period = pace_period();
     // Presents keep to a schedule of one a period. A late present carries at most
     // half a period of backlog, so that the next one comes no sooner than half a
     // period after it; frames handed over on time are presented as they come.

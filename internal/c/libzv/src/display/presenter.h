@@ -79,7 +79,8 @@ void GLUT_RESHAPE_FUNC(int width, int height);
 // Window thread: the wait before the next idle callback was ended by another thread
 // handing something over (a frame, a request): the idle callback looks for it.
 void presenter_look_again();
-// Window thread: a picture was drawn now; the next present is paced from it.
+// Window thread: a picture was drawn; the next present is paced from the start of the
+// display callback that drew it (from now outside one).
 void presenter_presented();
 
 // _DISPLAYORDER: layer codes by position (1 software screen, 2 hardware, 3 second
