@@ -114,8 +114,15 @@ void draw_software_screen(const display_frame_record* frame, int32_t layer) {
     // Rebuilt whenever the frame differs from the one the image was made from, also
     // after frames went by while the software layer was not drawn.
     if (screen_frame && screen_frame_order != order) {
-        free_hardware_img(screen_frame);
-        screen_frame = 0;
+        // A frame of the same size goes into the texture in place: no texture is
+        // made and freed each frame, and the image keeps its index.
+        const hardware_img_struct* hw = hardware_img_at(screen_frame);
+        if (hw && hw->w == frame->w && hw->h == frame->h && hardware_img_update_texture(screen_frame, frame->pixels)) {
+            screen_frame_order = order;
+        } else {
+            free_hardware_img(screen_frame);
+            screen_frame = 0;
+        }
     }
     if (!screen_frame) {
         int32_t index = new_hardware_img(frame->w, frame->h, frame->pixels, 0);
