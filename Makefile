@@ -79,5 +79,17 @@ test: build build-asan build-tsan
 	ASAN_OPTIONS=detect_leaks=0 scripts/run-unit-binaries $(ASAN) $(JOBS)
 	cd $(TSAN) && TSAN_OPTIONS="history_size=7" ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
+# Builds every benchmark of bench/ and runs each, printing its table: the Google
+# Benchmark programs under Xvfb (some open a window), then the latency benchmark, which
+# starts a display of its own.
+.PHONY: bench
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@for b in $(BUILD)/bench/bench_*; do \
+	  echo "== $$(basename $$b)"; \
+	  xvfb-run -a -s "-noreset -screen 0 1024x768x24" $$b || exit 1; \
+	done
+	@echo "== bench_latency"; $(BUILD)/bench/latency/bench_latency
+
 clean:
 	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ)

@@ -17,7 +17,7 @@ struct fake_gl {
     static inline GLint mipmap_result = 0;      // build_2d_mipmaps' answer
     static inline GLint max_texture_size = 16384;
     static inline GLuint next_name = 1;
-    // The pixels of the last tex_image_2d that had pixels.
+    // The pixels of the last tex_image_2d that had pixels, or of the last tex_sub_image_2d.
     static inline std::vector<uint32_t> uploaded;
     static inline int32_t uploaded_width = 0, uploaded_height = 0;
     // The vertex floats of every draw, and a function run at each draw.
@@ -82,6 +82,14 @@ struct fake_gl {
                 uploaded_width = w;
                 uploaded_height = h;
             }
+        },
+        [](GLenum, GLint, GLint x, GLint y, GLsizei w, GLsizei h, GLenum, GLenum, const void* pixels) {
+            add("tex_sub_image_2d", {double(x), double(y), double(w), double(h)});
+            // Only whole-texture updates are made: the texture then holds these pixels.
+            auto* p = static_cast<const uint32_t*>(pixels);
+            uploaded.assign(p, p + static_cast<size_t>(w) * h);
+            uploaded_width = w;
+            uploaded_height = h;
         },
         [](GLenum, GLenum name, GLint value) { add("tex_parameteri", {double(name), double(value)}); },
         []() -> GLenum {

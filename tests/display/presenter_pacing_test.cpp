@@ -1,42 +1,112 @@
-// The idle callback's pacing, and _DISPLAYORDER and _GLRENDER.
+// The idle callback's pacing of presents, and _DISPLAYORDER and _GLRENDER.
 #include "display/presenter_fixture.h"
 #include "error/error.h"
+
+#include <vector>
 
 namespace {
 
 using PresenterPacing = PresenterTest;
 
-TEST_F(PresenterPacing, SixtyFramesTakeASecond) {
-    presenter_pace();  // the first call settles the mark
-    int64_t start = GetTicks();
-    for (int i = 0; i < 60; i++) {
-        int64_t before = fake_clock::slept_ms.load();
-        presenter_pace();
-        int64_t slept = fake_clock::slept_ms.load() - before;
-        EXPECT_TRUE(slept == 16 || slept == 17) << slept;
+constexpr int64_t period_ns = 16666666;  // 60 frames a second
+
+void at_ms(int64_t ms) { fake_clock::now_ns = ms * 1000000; }
+
+// The idle callback asks for a display callback now (0), or names the wait.
+int64_t idle() { return GLUT_IDLEFUNC(); }
+
+TEST_F(PresenterPacing, FramesHandedOverFasterThanThePaceAreShownSixtyTimesASecond) {
+    std::vector<int64_t> presents;
+    for (int64_t ms = 0; ms < 1000; ms++) {
+        at_ms(ms);
+        presenter_look_again();  // a frame every millisecond
+        if (idle() == 0) {
+            presenter_presented();
+            presents.push_back(ms);
+        }
     }
-    EXPECT_NEAR(static_cast<double>(GetTicks() - start), 1000.0, 17.0);
+    ASSERT_EQ(presents.size(), 60u);
+    for (size_t i = 1; i < presents.size(); i++) {
+        int64_t gap = presents[i] - presents[i - 1];
+        EXPECT_TRUE(gap == 16 || gap == 17) << gap;
+    }
 }
 
-TEST_F(PresenterPacing, ALateCallCarriesAtMostOneFrameOfBacklog) {
-    presenter_pace();
-    presenter_pace();
-    clock.sleep(100);  // the window thread was held up
-    presenter_pace();
-    int64_t before = fake_clock::slept_ms.load();
-    presenter_pace();
-    presenter_pace();
-    // With the backlog capped the next frames are paced again at once.
-    EXPECT_GE(fake_clock::slept_ms.load() - before, 16);
+TEST_F(PresenterPacing, AFrameIsShownAtOnceAFrameAfterTheLastPresentAndOtherwiseWhenThePaceAllows) {
+    frame(0, FRAME_SHOWN, 1);
+    produced(1, 2);
+    EXPECT_EQ(idle(), 0);
+    GLUT_DISPLAY_REQUEST();
+    EXPECT_EQ(fake_window::swaps, 1);
+
+    at_ms(5);  // the next frame comes early: it waits for the pace
+    produced(2, 3);
+    presenter_look_again();
+    EXPECT_EQ(idle(), period_ns - 5000000);
+    at_ms(16);
+    EXPECT_GT(idle(), 0);
+    at_ms(17);
+    EXPECT_EQ(idle(), 0);
+    GLUT_DISPLAY_REQUEST();
+    EXPECT_EQ(fake_window::swaps, 2);
+
+    at_ms(200);  // after a quiet spell a frame goes at once
+    produced(0, 4);
+    presenter_look_again();
+    EXPECT_EQ(idle(), 0);
+}
+
+// Drawing takes 12 ms of the 16.7 ms period: the swap advances the clock.
+const presenter_window_ops slow_window{
+    [](int32_t, int32_t) {},
+    [] { fake_window::redisplays++; },
+    [] {},
+    [] {
+        fake_window::swaps++;
+        fake_clock::now_ns += 12000000;
+    },
+};
+
+TEST_F(PresenterPacing, ThePaceCountsFromTheStartOfEachPresentSoSlowDrawingKeepsSixtyASecond) {
+    presenter_set_window_ops(&slow_window);
+    int64_t order = 0;
+    while (fake_clock::now_ns < 1000000000) {
+        order++;
+        produced(static_cast<int32_t>(order % 3), order, 64, 40);  // a new frame each millisecond
+        presenter_look_again();
+        if (idle() == 0) GLUT_DISPLAY_REQUEST();
+        fake_clock::now_ns += 1000000;
+    }
+    EXPECT_GE(fake_window::swaps, 59);
+    EXPECT_LE(fake_window::swaps, 61);
+}
+
+TEST_F(PresenterPacing, ALatePresentCarriesAtMostHalfAFrameOfBacklog) {
+    EXPECT_EQ(idle(), 0);
+    presenter_presented();
+    at_ms(100);  // the window thread was held up
+    presenter_look_again();
+    EXPECT_EQ(idle(), 0);
+    presenter_presented();
+    at_ms(101);
+    presenter_look_again();
+    EXPECT_EQ(idle(), 100000000 + period_ns / 2 - 101000000);
+}
+
+TEST_F(PresenterPacing, WithNothingHandedOverTheWindowIsLookedAtOnceAPeriod) {
+    int32_t asked = 0;
+    for (int64_t ms = 0; ms < 1000; ms++) {
+        at_ms(ms);
+        if (idle() == 0) asked++;
+    }
+    EXPECT_EQ(asked, 60);
+    EXPECT_EQ(fake_window::redisplays, 60);
 }
 
 TEST_F(PresenterPacing, NonPositiveFrameRateFallsBackToSixty) {
     max_fps = 0;
-    presenter_pace();
-    int64_t before = fake_clock::slept_ms.load();
-    presenter_pace();
-    int64_t slept = fake_clock::slept_ms.load() - before;
-    EXPECT_TRUE(slept == 16 || slept == 17) << slept;
+    EXPECT_EQ(idle(), 0);
+    EXPECT_EQ(idle(), period_ns);
 }
 
 using DisplayOrder = PresenterTest;

@@ -1,6 +1,8 @@
 // The display callback: hand-over of the newest frame, when it draws and swaps, the
 // layers in display order, the frame order it marks rendered, and the window
 // following the frame.
+#include <random>
+
 #include "display/presenter_fixture.h"
 
 namespace {
@@ -139,6 +141,8 @@ TEST_F(Presenter, AnUncoveredWindowKeepsItsHardwareDrawing) {
     EXPECT_EQ(fake_window::swaps, 5);
 }
 
+// A newer frame of the same size replaces the texture's pixels; one of another size
+// replaces the texture.
 TEST_F(Presenter, ANewerFrameReplacesTheScreenTexture) {
     produced(2, 1);
     GLUT_DISPLAY_REQUEST();
@@ -146,8 +150,14 @@ TEST_F(Presenter, ANewerFrameReplacesTheScreenTexture) {
     GLuint first_texture = hardware_img_at(first)->texture;
     produced(1, 2, 640, 400, 0xFF00FF00);
     GLUT_DISPLAY_REQUEST();
-    EXPECT_EQ(fake_gl::count(fake_gl::call("delete_textures", {1, double(first_texture)})), 1);
+    EXPECT_EQ(software_screen_hardware_frame(), first);
+    EXPECT_EQ(hardware_img_at(first)->texture, first_texture);
+    EXPECT_EQ(fake_gl::count_named("delete_textures"), 0);
     EXPECT_EQ(fake_gl::uploaded, std::vector<uint32_t>(640 * 400, 0xFF00FF00));
+    produced(0, 3, 320, 200, 0xFF0000FF);
+    GLUT_DISPLAY_REQUEST();
+    EXPECT_EQ(fake_gl::count(fake_gl::call("delete_textures", {1, double(first_texture)})), 1);
+    EXPECT_EQ(fake_gl::uploaded, std::vector<uint32_t>(320 * 200, 0xFF0000FF));
 }
 
 // A put stamped with order 2, and that order published by the producer, while the
@@ -313,6 +323,49 @@ TEST_F(Presenter, AReshapeAloneRedrawsTheShownFrame) {
     GLUT_DISPLAY_REQUEST();
     EXPECT_EQ(fake_window::swaps, 2);
     EXPECT_EQ(os_resize_event.load(), 0);
+}
+
+// A frame of the size shown goes into the screen's texture in place; a new size, or a
+// texture padded to powers of two, gets a new texture as every frame once did. Either
+// way the texture then holds what a fresh upload of the frame holds: its own pixels.
+TEST_F(Presenter, EachFrameReachesTheScreenTextureAsAFreshUploadWould) {
+    std::mt19937 random(52);
+    const std::pair<int32_t, int32_t> sizes[] = {{640, 400}, {320, 200}, {17, 9}};
+    for (int32_t padded : {0, 1}) {
+        SCOPED_TRACE(padded);
+        presenter_reset_for_tests();
+        presenter_set_window_ops(&fake_window::ops);
+        force_NPO2_fix.store(padded);
+        fake_gl::calls.clear();
+        int32_t new_textures = 0, in_place = 0, shown_w = 0, shown_h = 0;
+        for (int64_t order = 1; order <= 40; order++) {
+            // Mostly the size shown, now and then another.
+            auto [w, h] = random() % 4 ? std::pair{shown_w ? shown_w : 640, shown_h ? shown_h : 400}
+                                       : sizes[random() % 3];
+            int32_t i = static_cast<int32_t>(order % display_frame_count);
+            produced(i, order, w, h);
+            for (size_t p = 0; p < static_cast<size_t>(w) * h; p++) slot(i)->pixels[p] = random();
+            bool same_size = w == shown_w && h == shown_h;
+            GLUT_DISPLAY_REQUEST();
+            ASSERT_EQ(fake_gl::uploaded_width, padded ? next_power_of_two(w) : w);
+            if (!padded) {
+                ASSERT_EQ(fake_gl::uploaded, std::vector<uint32_t>(slot(i)->pixels, slot(i)->pixels + size_t(w) * h))
+                    << "order " << order;
+            } else {
+                for (int32_t y = 0; y < h; y++)
+                    ASSERT_TRUE(std::equal(slot(i)->pixels + size_t(y) * w, slot(i)->pixels + size_t(y + 1) * w,
+                                           fake_gl::uploaded.begin() + ptrdiff_t(y) * fake_gl::uploaded_width))
+                        << "order " << order << " row " << y;
+            }
+            (same_size && !padded ? in_place : new_textures)++;
+            shown_w = w;
+            shown_h = h;
+        }
+        EXPECT_EQ(fake_gl::count_named("tex_sub_image_2d"), in_place);
+        EXPECT_EQ(fake_gl::count(fake_gl::call("gen_textures", {1})), new_textures);
+        EXPECT_EQ(fake_gl::count_named("delete_textures"), new_textures - 1);
+        EXPECT_GT(padded ? new_textures : in_place, 20);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include "clock/clock.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
 #include <sys/time.h>
 
 namespace {
@@ -38,6 +41,12 @@ void system_sleep_ms(int64_t ms) {
 const clock_source system_source{system_monotonic_ns, system_local_now, system_sleep_ms};
 std::atomic<const clock_source*> source{&system_source};
 std::atomic<int64_t> origin_ms{0};
+std::atomic<int64_t> origin_ns{0};
+
+// The wake of libzv_sleep_wakeable_ms: set by libzv_wake_sleeper, consumed by a sleep.
+std::mutex wake_lock;
+std::condition_variable wake_signal;
+bool wake_pending = false;
 
 int64_t monotonic_ms() {
     // Rounded to the nearest millisecond.
@@ -50,11 +59,46 @@ void clock_init() {
     // localtime_r runs on several threads later; the time zone is read once, here.
     tzset();
     origin_ms.store(monotonic_ms(), std::memory_order_relaxed);
+    origin_ns.store(origin_ms.load(std::memory_order_relaxed) * 1000000, std::memory_order_relaxed);
+}
+
+int64_t clock_ticks_ns() {
+    return source.load(std::memory_order_relaxed)->monotonic_ns() - origin_ns.load(std::memory_order_relaxed);
 }
 
 int64_t GetTicks() { return monotonic_ms() - origin_ms.load(std::memory_order_relaxed); }
 
 void libzv_sleep_ms(int64_t ms) { source.load(std::memory_order_relaxed)->sleep_ms(ms); }
+
+void libzv_sleep_wakeable_ms(int64_t ms) {
+    const clock_source* s = source.load(std::memory_order_relaxed);
+    std::unique_lock<std::mutex> hold(wake_lock);
+    if (wake_pending) {
+        wake_pending = false;
+        return;
+    }
+    if (s != &system_source || ms <= 0) {
+        // A driven clock advances by what is slept; a zero sleep only yields.
+        hold.unlock();
+        s->sleep_ms(ms);
+        return;
+    }
+    wake_signal.wait_for(hold, std::chrono::milliseconds(ms), [] { return wake_pending; });
+    wake_pending = false;
+}
+
+void libzv_wake_sleeper() {
+    {
+        std::lock_guard<std::mutex> hold(wake_lock);
+        wake_pending = true;
+    }
+    wake_signal.notify_all();
+}
+
+void libzv_wake_clear_for_tests() {
+    std::lock_guard<std::mutex> hold(wake_lock);
+    wake_pending = false;
+}
 
 bool libzv_local_now(libzv_local_time* out) {
     return source.load(std::memory_order_relaxed)->local_now(out);

@@ -18,7 +18,17 @@ struct clock_source {
 void clock_init();
 // Milliseconds since clock_init.
 int64_t GetTicks();
+// Nanoseconds since clock_init, from the same source (the window thread's pacing).
+int64_t clock_ticks_ns();
 void libzv_sleep_ms(int64_t ms);
+// Sleeps like libzv_sleep_ms, but ends as soon as libzv_wake_sleeper is called, or at
+// once when it was called since the last such sleep: a program-thread wait for a key
+// sees the key when it arrives, not at its next poll. The wake is consumed.
+void libzv_sleep_wakeable_ms(int64_t ms);
+// Any thread: ends the wakeable sleep under way, or the next one.
+void libzv_wake_sleeper();
+// Drops a wake that no sleep consumed yet (tests).
+void libzv_wake_clear_for_tests();
 bool libzv_local_now(libzv_local_time* out);
 
 // Milliseconds since local midnight, without the pending-error gate of TIMER:

@@ -8,9 +8,11 @@
 #include "core/runtime_flags.h"
 #include "display/producer_internal.h"
 #include "font/font_tables.h"
+#include "image/hardware_queue.h"
 #include "image/image_table.h"
 #include "platform/alert.h"
 #include "screen/lock_display.h"
+#include "thread/window_wake.h"
 
 std::atomic<int32_t> autodisplay{1};
 std::atomic<int32_t> display_called{0};
@@ -168,6 +170,9 @@ void display() {
         // The order is consumed either way: hardware commands stamped with it are
         // shown over the previous software frame.
         last_hardware_display_frame_order.store(order, std::memory_order_release);
+        // The presenter shows a new frame, or the hardware commands of this order, as
+        // soon as its pace allows.
+        if (produced || first_hardware_command.load(std::memory_order_relaxed)) window_wake();
     }
 
     lock_display_grant();

@@ -2,6 +2,7 @@
 // layers drawn in display order.
 #include "display/presenter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "clock/clock.h"
@@ -30,9 +31,15 @@ int32_t screen_frame = 0;
 int64_t screen_frame_order = 0;
 // The 1 x 1 black image the letterbox bars are drawn with.
 int32_t letterbox_image = 0;
-// Pacing: tick mark and millisecond deficit.
-int64_t pace_mark = 0;
-double pace_deficit = 0;
+// Pacing (nanoseconds of clock_ticks_ns): the earliest moment of the next present;
+// the moment of the next look for something new while nobody handed anything over;
+// whether a display callback is wanted (something was handed over, or the look is due).
+int64_t present_due = 0;
+int64_t look_due = 0;
+bool display_wanted = true;
+// When the display callback under way began (-1 outside one): a present is paced
+// from its start, so that the time it takes to draw does not slow the pace.
+int64_t display_started = -1;
 
 // The words besides the frame that decide what a callback draws. A callback whose
 // frame, hardware commands and these words are those of the picture on screen would
@@ -107,8 +114,15 @@ void draw_software_screen(const display_frame_record* frame, int32_t layer) {
     // Rebuilt whenever the frame differs from the one the image was made from, also
     // after frames went by while the software layer was not drawn.
     if (screen_frame && screen_frame_order != order) {
-        free_hardware_img(screen_frame);
-        screen_frame = 0;
+        // A frame of the same size goes into the texture in place: no texture is
+        // made and freed each frame, and the image keeps its index.
+        const hardware_img_struct* hw = hardware_img_at(screen_frame);
+        if (hw && hw->w == frame->w && hw->h == frame->h && hardware_img_update_texture(screen_frame, frame->pixels)) {
+            screen_frame_order = order;
+        } else {
+            free_hardware_img(screen_frame);
+            screen_frame = 0;
+        }
     }
     if (!screen_frame) {
         int32_t index = new_hardware_img(frame->w, frame->h, frame->pixels, 0);
@@ -227,6 +241,7 @@ void present() {
         renderer_restore_window(display_x.load(), display_y.load())) {
         exposed = false;
         presenter_window().swap_buffers();
+        presenter_presented();
         return;
     }
     exposed = false;
@@ -256,6 +271,7 @@ void present() {
     // While Pause holds the program the window keeps its last picture.
     drawn_not_swapped = suspend_program.load(relaxed) != 0;
     if (!drawn_not_swapped) presenter_window().swap_buffers();
+    presenter_presented();
 }
 
 }  // namespace
@@ -267,31 +283,47 @@ void presenter_window_exposed() { exposed = true; }
 void GLUT_DISPLAY_REQUEST() {
     if (busy) return;
     busy = true;
+    display_started = clock_ticks_ns();
     present();
+    display_started = -1;
     busy = false;
 }
 
-void presenter_pace() {
+namespace {
+
+// The frame period in nanoseconds.
+int64_t pace_period() {
     double fps = max_fps.load(relaxed);
     if (!(fps > 0) || !std::isfinite(fps)) fps = 60.0;
-    double period = 1000.0 / fps;
-    int64_t now = GetTicks();
-    pace_deficit += period - static_cast<double>(now - pace_mark);
-    pace_mark = now;
-    if (pace_deficit > 0) {
-        libzv_sleep_ms(static_cast<int64_t>(pace_deficit));
-        now = GetTicks();
-        pace_deficit -= static_cast<double>(now - pace_mark);
-        pace_mark = now;
-    } else if (pace_deficit < -period) {
-        // At most one period of backlog is carried.
-        pace_deficit += std::ceil((-period - pace_deficit) / period) * period;
-    }
+    double period = 1e9 / fps;
+    return period < 1e18 ? static_cast<int64_t>(period) : static_cast<int64_t>(1e18);
 }
 
-void GLUT_IDLEFUNC() {
-    presenter_pace();
-    presenter_window().post_redisplay();
+}  // namespace
+
+void presenter_presented() {
+    int64_t now = display_started >= 0 ? display_started : clock_ticks_ns(), period = pace_period();
+    // Presents keep to a schedule of one a period. A late present carries at most
+    // half a period of backlog, so that the next one comes no sooner than half a
+    // period after it; frames handed over on time are presented as they come.
+    present_due = std::max(present_due + period, now + period / 2);
+}
+
+void presenter_look_again() { display_wanted = true; }
+
+int64_t GLUT_IDLEFUNC() {
+    int64_t now = clock_ticks_ns(), period = pace_period();
+    // With nothing handed over, the window is still looked at once a period (a
+    // request that changed the look, an exposure, a paused program let go).
+    if (!display_wanted && now >= look_due) display_wanted = true;
+    if (display_wanted && now >= present_due) {
+        display_wanted = false;
+        look_due = std::max(look_due + period, now + period / 2);
+        presenter_window().post_redisplay();
+        return 0;
+    }
+    int64_t until = display_wanted ? present_due : look_due;
+    return std::max<int64_t>(until - now, 1);
 }
 
 void presenter_reset_for_tests() {
@@ -306,8 +338,9 @@ void presenter_reset_for_tests() {
     screen_frame = 0;
     screen_frame_order = 0;
     letterbox_image = 0;
-    pace_mark = 0;
-    pace_deficit = 0;
+    present_due = 0;
+    look_due = 0;
+    display_wanted = true;
     shown_look = {};
     shown_hardware_draws = false;
     drawn_not_swapped = false;

@@ -69,14 +69,19 @@ void presenter_reset_for_tests();
 
 // The window callbacks.
 void GLUT_DISPLAY_REQUEST();
-// Idle: the pacing and the next redisplay; the window thread runs its request queue
-// just before.
-void GLUT_IDLEFUNC();
+// Idle: asks for a display callback when one is wanted and the pace allows it now,
+// and returns 0; otherwise returns the nanoseconds until it will (a present due, or
+// the look at the window once a period). The window thread runs its request queue
+// just before and then waits that long for its wake-ups (thread/window_wake.h).
+int64_t GLUT_IDLEFUNC();
 void GLUT_RESHAPE_FUNC(int width, int height);
 
-// The idle callback's pacing: sleeps off what is left of the frame period (a backlog
-// of at most one period is carried).
-void presenter_pace();
+// Window thread: the wait before the next idle callback was ended by another thread
+// handing something over (a frame, a request): the idle callback looks for it.
+void presenter_look_again();
+// Window thread: a picture was drawn; the next present is paced from the start of the
+// display callback that drew it (from now outside one).
+void presenter_presented();
 
 // _DISPLAYORDER: layer codes by position (1 software screen, 2 hardware, 3 second
 // hardware layer, 4 GL-render; 0 unused). _GLRENDER 1 behind, 2 on top, 3 only.

@@ -78,6 +78,9 @@ void renderer_forget_kept_window();
 int32_t next_power_of_two(int32_t n);
 // Uploads the software pixels of an image that has no texture yet.
 void hardware_img_buffer_to_texture(int32_t index);
+// Loads new pixels of the image's own size into its texture, which keeps its name and
+// parameters; false (nothing changed) where the texture is not a plain one of that size.
+bool hardware_img_update_texture(int32_t index, const uint32_t* pixels);
 // Releases an image's framebuffer, depth texture and texture, and its list entry.
 void free_hardware_img(int32_t index);
 // Gives an image that is the render destination a depth texture on first need.

@@ -38,6 +38,7 @@ constexpr renderer_gl real_gl{
     .gen_textures = glGenTextures,
     .delete_textures = glDeleteTextures,
     .tex_image_2d = glTexImage2D,
+    .tex_sub_image_2d = glTexSubImage2D,
     .tex_parameteri = glTexParameteri,
     .get_error = glGetError,
     .get_integerv = glGetIntegerv,

@@ -14,6 +14,8 @@ struct renderer_gl {
     void (*delete_textures)(GLsizei n, const GLuint* textures);
     void (*tex_image_2d)(GLenum target, GLint level, GLint internal_format, GLsizei width, GLsizei height,
                          GLint border, GLenum format, GLenum type, const void* pixels);
+    void (*tex_sub_image_2d)(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                             GLenum format, GLenum type, const void* pixels);
     void (*tex_parameteri)(GLenum target, GLenum name, GLint value);
     GLenum (*get_error)();
     void (*get_integerv)(GLenum name, GLint* value);

@@ -119,6 +119,19 @@ void hardware_img_buffer_to_texture(int32_t index) {
     hw->software_pixel_buffer = nullptr;
 }
 
+bool hardware_img_update_texture(int32_t index, const uint32_t* pixels) {
+    hardware_img_struct* hw = hardware_img_at(index);
+    // A padded or mipmapped texture would need its extra texels made again.
+    if (!hw || !hw->texture || hw->PO2_fix || hw->dest_context_handle) return false;
+    const renderer_gl& g = gl();
+    // Drawing batched from the old pixels goes out before they change.
+    renderer_forget_source();
+    g.bind_texture(GL_TEXTURE_2D, hw->texture);
+    clear_gl_errors();
+    g.tex_sub_image_2d(GL_TEXTURE_2D, 0, 0, 0, hw->w, hw->h, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    return g.get_error() == GL_NO_ERROR;
+}
+
 void free_hardware_img(int32_t index) {
     hardware_img_struct* hw = hardware_img_at(index);
     if (!hw) {

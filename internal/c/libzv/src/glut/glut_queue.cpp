@@ -11,6 +11,7 @@
 #include "log/log.h"
 #include "platform/process_exit.h"
 #include "thread/thread.h"
+#include "thread/window_wake.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ bool libzv_queue_glut_message(glut_message* message) {
     libzv_mutex_lock(queue_lock);
     queue->push_back(message);
     libzv_mutex_unlock(queue_lock);
+    window_wake();
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/alert.h"
 #include "platform/process_exit.h"
 #include "thread/thread.h"
+#include "thread/window_wake.h"
 
 void glut_mark_up();
 
@@ -59,7 +60,10 @@ void window_idle() {
         glut_window_metrics_may_change();
     }
     libzv_process_glut_queue();  // the requests of other threads, before the pacing
-    GLUT_IDLEFUNC();
+    // Either a display callback comes next, or the thread sleeps until X input, a
+    // wake from another thread, or the moment the pacing names.
+    if (int64_t wait = GLUT_IDLEFUNC())
+        if (x11_window_wait(wait)) presenter_look_again();
 }
 
 // Window requests once the window is gone: nothing to act on.
@@ -196,7 +200,7 @@ void libzv_start_main_thread(int argc, char** argv, void (*housekeeping)(void*))
     glut_set_backend(&no_window_backend);
     for (;;) {
         libzv_process_glut_queue();
-        libzv_sleep_ms(16);
+        window_wait(-1, 16000000);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "glut/x11_place.h"
 #include "input/keyboard_glut.h"
 #include "platform/x11_error_trap.h"
+#include "thread/window_wake.h"
 #include "window/file_drop.h"
 
 namespace {
@@ -504,4 +505,14 @@ x11_key_event x11_window_key_reported(bool down, int32_t character, int32_t spec
         return {true, evdev_code, key.sym == XK_Return || key.sym == XK_KP_Enter, typed};
     }
     return {false, 0, false, {}};
+}
+
+bool x11_window_wait(int64_t timeout_ns) {
+    if (glut_display) {
+        // Xlib may hold events it read during other requests (the socket is then
+        // quiet), and requests wait in its buffer: XPending sends those and reads
+        // what has come. An event that a hook consumed is in the native queue only.
+        if (!pending.empty() || XPending(glut_display) > 0 || !pending.empty()) return false;
+    }
+    return window_wait(glut_display ? ConnectionNumber(glut_display) : -1, timeout_ns) == window_wait_result::woken;
 }

@@ -61,7 +61,7 @@ bool end_wait_in_window() {
     for (;;) {
         if (stopping()) return false;
         if (key_read(calls)) return true;
-        libzv_sleep_ms(100);
+        libzv_sleep_wakeable_ms(100);
     }
 }
 

@@ -181,7 +181,7 @@ int32_t screen_key(int32_t& tab_spaces, uint32_t mark) {
             return ' ';
         }
         cursor.update(write_page());
-        libzv_sleep_ms(10);
+        libzv_sleep_wakeable_ms(10);  // a key ends the wait at once
         zvs* key = zvs_inkey();
         const int32_t length = key->length;
         const int32_t c = length ? key->text[0] : 0;

@@ -57,14 +57,15 @@ void console_sleep(int64_t remaining, bool timed) {
     console_set_mode(before);
 }
 
-// The window form: keys and timers set sleep_break.
+// The window form: keys and timers set sleep_break, and a key ends the wait under
+// way at once; the 9 ms steps serve traps and the shutdown.
 void window_sleep(int64_t remaining) {
     int64_t start = GetTicks();
     for (;;) {
         libzv_boundary_check();
         if (woken()) return;
         if (remaining <= 0) {
-            libzv_sleep_ms(9);
+            libzv_sleep_wakeable_ms(9);
             continue;
         }
         int64_t now = GetTicks();
@@ -73,10 +74,13 @@ void window_sleep(int64_t remaining) {
         if (remaining <= elapsed) return;
         int64_t left = remaining - elapsed;
         if (left < 10) {
-            libzv_sleep_ms(left);
+            libzv_sleep_wakeable_ms(left);
+            if (woken()) return;
+            // Woken early by something else: the rest of the time still counts.
+            if (GetTicks() - start < remaining) continue;
             return;
         }
-        libzv_sleep_ms(9);
+        libzv_sleep_wakeable_ms(9);
     }
 }
 
@@ -100,13 +104,18 @@ void sub_sleep(int32_t seconds, int32_t passed) {
 void sleep_key_event() {
     key_events.fetch_add(1, std::memory_order_relaxed);
     sleep_break.store(1, std::memory_order_release);
+    libzv_wake_sleeper();
 }
 
 uint32_t sleep_key_events() { return key_events.load(std::memory_order_acquire); }
 
-void sleep_wake() { sleep_break.store(1, std::memory_order_release); }
+void sleep_wake() {
+    sleep_break.store(1, std::memory_order_release);
+    libzv_wake_sleeper();
+}
 
 void sleep_reset_for_tests() {
     sleep_break.store(0);
     key_events.store(0);
+    libzv_wake_clear_for_tests();
 }
