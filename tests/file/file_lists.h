@@ -184,7 +184,11 @@ inline int64_t read_position(reader& in, const int64_t* sizes) {
     uint8_t at = in.u8();
     switch (kind % 6) {
         case 0: return 1 + at % 16;
-        case 1: return 65536 - 8 + at % 16;
+        case 1: {
+            // Around 64 KiB of a file that long; of a shorter one, around its end.
+            int64_t size = sizes[at >> 7];
+            return size >= 65536 - 8 ? 65536 - 8 + at % 16 : size + 1 - 8 + at % 16 < 1 ? 1 : size + 1 - 8 + at % 16;
+        }
         case 2:
         case 3: {
             int64_t p = sizes[at & 1] - 3 + (at >> 1) % 8;
