@@ -15,7 +15,6 @@
 // later with buffers, as the buffers' rules allow; lists never do that.)
 #pragma once
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,24 +121,28 @@ private:
 // Text of some length from a seed: letters and digits, spaces, commas, quotes, line
 // ends of every kind, and rarely byte 26 or any byte.
 inline std::string made_text(uint32_t seed, size_t length) {
-    std::string s;
-    s.reserve(length);
+    std::string s(length, ' ');
     uint32_t x = seed * 2654435761u + 12345u;
-    while (s.size() < length) {
+    for (size_t i = 0; i < length; i++) {
         x = x * 1103515245u + 12345u;
         uint32_t r = (x >> 8) % 1000;
-        if (r < 600) s += char('a' + (x >> 20) % 26);
-        else if (r < 700) s += char('0' + (x >> 20) % 10);
-        else if (r < 780) s += ' ';
-        else if (r < 840) s += ',';
-        else if (r < 860) s += '"';
-        else if (r < 930) s += "\r\n";
-        else if (r < 970) s += '\n';
-        else if (r < 985) s += '\r';
-        else if (r < 987) s += char(26);
-        else s += char((x >> 16) & 0xFF);
+        char c;
+        if (r < 600) c = char('a' + (x >> 20) % 26);
+        else if (r < 700) c = char('0' + (x >> 20) % 10);
+        else if (r < 780) c = ' ';
+        else if (r < 840) c = ',';
+        else if (r < 860) c = '"';
+        else if (r < 930) {
+            s[i] = '\r';
+            if (++i == length) break;
+            c = '\n';
+        }
+        else if (r < 970) c = '\n';
+        else if (r < 985) c = '\r';
+        else if (r < 987) c = char(26);
+        else c = char((x >> 16) & 0xFF);
+        s[i] = c;
     }
-    s.resize(length);
     return s;
 }
 
@@ -181,7 +184,11 @@ inline int64_t read_position(reader& in, const int64_t* sizes) {
     uint8_t at = in.u8();
     switch (kind % 6) {
         case 0: return 1 + at % 16;
-        case 1: return 65536 - 8 + at % 16;
+        case 1: {
+            // Around 64 KiB of a file that long; of a shorter one, around its end.
+            int64_t size = sizes[at >> 7];
+            return size >= 65536 - 8 ? 65536 - 8 + at % 16 : size + 1 - 8 + at % 16 < 1 ? 1 : size + 1 - 8 + at % 16;
+        }
         case 2:
         case 3: {
             int64_t p = sizes[at & 1] - 3 + (at >> 1) % 8;
@@ -229,63 +236,106 @@ inline zvs* temp(const std::string& s) {
     return t;
 }
 
+// A file's bytes as shown() would show them, read without holding them all.
 inline std::string contents_of(const std::string& name) {
     int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return "(none)";
-    std::string bytes;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, size_t(n));
+    std::string head;
+    uint64_t hash = 1469598103934665603ull;
+    size_t total = 0;
+    static char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        if (head.size() < 65) head.append(buffer, size_t(n) < 65 - head.size() ? size_t(n) : 65 - head.size());
+        for (ssize_t i = 0; i < n; i++) hash = (hash ^ uint8_t(buffer[i])) * 1099511628211ull;
+        total += size_t(n);
+    }
     ::close(fd);
-    return shown(bytes);
+    if (total <= 64) return shown(head);
+    std::string out = shown(head);  // 65 bytes: shown as the first 16, with a length
+    out.resize(out.find("... ("));
+    char tail[64];
+    snprintf(tail, sizeof tail, "... (%zu bytes, %016llx)", total, static_cast<unsigned long long>(hash));
+    return out + tail;
 }
 
-// A forked child that holds an open-file-description lock on part of a file until
-// released.
-class foreign_lock {
+// Another process that takes an open-file-description lock on part of a file when
+// asked, and gives it up when asked again. One child serves every list of the process:
+// forked once, so that the lists' own writes do not pay for copying pages after each
+// fork.
+class other_process {
 public:
-    foreign_lock(const std::string& name, int64_t start, int64_t length) {
-        if (pipe(ready_) != 0) return;
-        if (pipe(done_) != 0) {
-            close(ready_[0]);
-            close(ready_[1]);
-            return;
-        }
-        child_ = fork();
-        if (child_ == 0) {
-            int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-            struct flock fl {};
-            fl.l_type = F_WRLCK;
-            fl.l_whence = SEEK_SET;
-            fl.l_start = start;
-            fl.l_len = length;
-            char c = fd >= 0 && fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 'y' : 'n';
-            if (write(ready_[1], &c, 1) != 1) _exit(1);
-            if (read(done_[0], &c, 1) != 1) _exit(1);
-            _exit(0);
-        }
-        char c = 0;
-        held_ = child_ > 0 && read(ready_[0], &c, 1) == 1 && c == 'y';
+    // Locks [start, start + length) of the file at path (absolute); false when refused.
+    static bool lock(const std::string& path, int64_t start, int64_t length) {
+        other_process& p = instance();
+        if (p.child_ <= 0) return false;
+        std::string request = "L" + std::to_string(start) + " " + std::to_string(length) + " " + path + "\n";
+        return p.ask(request) == 'y';
     }
-    ~foreign_lock() { release(); }
-    foreign_lock(const foreign_lock&) = delete;
-    foreign_lock& operator=(const foreign_lock&) = delete;
-    bool held() const { return held_; }
-    void release() {
-        if (child_ < 0 && ready_[0] < 0) return;
-        if (child_ > 0) {
-            if (write(done_[1], "x", 1) != 1) kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
-        child_ = -1;
-        for (int* fd : {&ready_[0], &ready_[1], &done_[0], &done_[1]})
-            if (*fd >= 0) close(*fd), *fd = -1;
-        held_ = false;
+    static void unlock() {
+        other_process& p = instance();
+        if (p.child_ > 0) p.ask("U\n");
     }
 
 private:
+    other_process() {
+        if (pipe2(to_, O_CLOEXEC) != 0 || pipe2(from_, O_CLOEXEC) != 0) return;
+        child_ = fork();
+        if (child_ == 0) {
+            close(to_[1]);
+            close(from_[0]);
+            serve(to_[0], from_[1]);
+        }
+        close(to_[0]);
+        close(from_[1]);
+    }
+    ~other_process() {
+        if (child_ <= 0) return;
+        close(to_[1]);  // the child ends at the end of its requests
+        waitpid(child_, nullptr, 0);
+        close(from_[0]);
+    }
+    static other_process& instance() {
+        static other_process p;
+        return p;
+    }
+    char ask(const std::string& request) {
+        char answer = 'n';
+        if (write(to_[1], request.data(), request.size()) != ssize_t(request.size()) || read(from_[0], &answer, 1) != 1)
+            return 'n';
+        return answer;
+    }
+    // The child: one request a line, until the parent goes.
+    [[noreturn]] static void serve(int in, int out) {
+        int fd = -1;
+        std::string line;
+        char c;
+        while (read(in, &c, 1) == 1) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            char answer = 'y';
+            if (fd >= 0) close(fd);  // gives the lock up
+            fd = -1;
+            if (line[0] == 'L') {
+                long long start = 0, length = 0;
+                int used = 0;
+                sscanf(line.c_str() + 1, "%lld %lld %n", &start, &length, &used);
+                fd = ::open(line.c_str() + 1 + used, O_RDWR | O_CLOEXEC);
+                struct flock fl {};
+                fl.l_type = F_WRLCK;
+                fl.l_whence = SEEK_SET;
+                fl.l_start = start;
+                fl.l_len = length;
+                if (fd < 0 || fcntl(fd, F_OFD_SETLK, &fl) != 0) answer = 'n';
+            }
+            line.clear();
+            if (write(out, &answer, 1) != 1) break;
+        }
+        _exit(0);
+    }
     pid_t child_ = -1;
-    int ready_[2] = {-1, -1}, done_[2] = {-1, -1};
-    bool held_ = false;
+    int to_[2] = {-1, -1}, from_[2] = {-1, -1};
 };
 
 // Runs the list in the current folder and answers its transcript. The caller gives
@@ -309,14 +359,16 @@ inline std::string run(const uint8_t* data, size_t size, bool buffered, size_t m
         std::ofstream(file_name(uint8_t(i)), std::ios::binary | std::ios::trunc) << bytes;
     }
     // Another process's lock on file a, from before the first statement.
-    foreign_lock* other = nullptr;
+    bool other_holds = false;
     uint8_t foreign = in.u8();
     if (foreign % 4 == 1 || foreign == exact) {
         int64_t start = read_position(in, sizes) - 1;
         int64_t length = foreign == exact ? int64_t(in.u32()) : 1 + in.u8() % 64 * 37;
-        other = new foreign_lock("a", start, length);
-        say(std::string("foreign lock ") + std::to_string(start) + "+" + std::to_string(length) +
-            (other->held() ? "" : " (not held)"));
+        char folder[4096];
+        std::string path = std::string(getcwd(folder, sizeof folder) ? folder : ".") + "/a";
+        other_holds = other_process::lock(path, start, length);
+        say(std::string("another process locks ") + std::to_string(start) + "+" + std::to_string(length) +
+            (other_holds ? "" : " (refused)"));
     }
 
     gfs_buffers_switch_for_tests(buffered);
@@ -456,7 +508,8 @@ inline std::string run(const uint8_t* data, size_t size, bool buffered, size_t m
                 break;
             }
             case op_foreign_release:
-                if (other) other->release();
+                if (other_holds) other_process::unlock();
+                other_holds = false;
                 line += "other process unlocks";
                 break;
             case op_kill:
@@ -473,7 +526,7 @@ inline std::string run(const uint8_t* data, size_t size, bool buffered, size_t m
     say("CLOSE e=" + std::to_string(new_error.load()));
     error_reset_for_tests();
     zvs_free(variable);
-    delete other;
+    if (other_holds) other_process::unlock();
     gfs_buffers_switch_for_tests(true);
     say("a = " + contents_of("a"));
     say("b = " + contents_of("b"));

@@ -10,8 +10,11 @@
 
 #include "file/file_fixture.h"
 #include "file/file_lists.h"
+#include "file/bsave.h"
+#include "file/input_dollar.h"
 #include "file/input_file.h"
 #include "file/print_file.h"
+#include "memory/cmem.h"
 
 namespace {
 
@@ -227,6 +230,33 @@ TEST_F(FileLists, AnotherOpenersChangeIsReadAfterSeekLockAndUnlock) {
         sub_close(0, 0);
         take_error();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// BSAVE over a file that a number reads: the next read gives the new bytes, with buffers
+// as without.
+TEST_F(FileLists, BsaveOverAFileBeingRead) {
+    cmem_reset_for_tests();
+    memcpy(defseg, "0123456789ABCDEFGHIJ", 20);
+    for (bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "buffered" : "unbuffered");
+        gfs_buffers_switch_for_tests(buffered);
+        write_file("f", "old line one\r\nold line two\r\n");
+        ASSERT_EQ(open("f", 3, 1), 0);
+        zvs* v = var();
+        sub_file_line_input_string(1, v);
+        EXPECT_EQ(str(v), "old line one");
+        sub_bsave(text("f"), 0, 20);
+        ASSERT_EQ(take_error(), 0);
+        // A 7-byte header, then the 20 bytes: the read goes on at byte 14.
+        EXPECT_EQ(str(func_input(8, 1, 1)), "789ABCDE");
+        EXPECT_EQ(take_error(), 0);
+        sub_close(0, 0);
+    }
+    cmem_reset_for_tests();
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 // INPUT # of strings and numbers, LINE INPUT # and INPUT$ on real files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include "file/file_fixture.h"
 #include "file/input_dollar.h"
 #include "file/input_file.h"
@@ -147,6 +151,24 @@ TEST_F(InputFile, LineInputInTheMiddleOfABinaryFile) {
     EXPECT_EQ(str(v), "three");
     EXPECT_EQ(func_eof(1), -1);
     EXPECT_EQ(take_error(), 0);
+}
+
+// A FIFO has no read-ahead: its line comes byte by byte, and whole.
+TEST_F(InputFile, LineInputFromAFifo) {
+    ASSERT_EQ(mkfifo("p", 0600), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        int fd = ::open("p", O_WRONLY);
+        _exit(fd >= 0 && write(fd, "hello, fifo\n", 12) == 12 ? 0 : 1);
+    }
+    ASSERT_EQ(open("p", input_mode, 1), 0);
+    zvs* v = var();
+    sub_file_line_input_string(1, v);
+    EXPECT_EQ(str(v), "hello, fifo");
+    EXPECT_EQ(take_error(), 0);
+    int status = 1;
+    waitpid(writer, &status, 0);
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(InputFile, LineInputErrors) {
