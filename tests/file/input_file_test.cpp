@@ -153,19 +153,24 @@ TEST_F(InputFile, LineInputInTheMiddleOfABinaryFile) {
     EXPECT_EQ(take_error(), 0);
 }
 
-// A FIFO has no read-ahead: its line comes byte by byte, and whole.
+// A FIFO has no read-ahead and cannot seek: its lines come byte by byte, and whole,
+// and the byte looked at after a line end is the next line's first (the record keeps
+// it, as a serial port does).
 TEST_F(InputFile, LineInputFromAFifo) {
     ASSERT_EQ(mkfifo("p", 0600), 0);
     pid_t writer = fork();
     if (writer == 0) {
+        static const char text[] = "hello, fifo\nsecond\r\nthird\n\rfourth\nlast";
         int fd = ::open("p", O_WRONLY);
-        _exit(fd >= 0 && write(fd, "hello, fifo\n", 12) == 12 ? 0 : 1);
+        _exit(fd >= 0 && write(fd, text, sizeof text - 1) == ssize_t(sizeof text - 1) ? 0 : 1);
     }
     ASSERT_EQ(open("p", input_mode, 1), 0);
     zvs* v = var();
-    sub_file_line_input_string(1, v);
-    EXPECT_EQ(str(v), "hello, fifo");
-    EXPECT_EQ(take_error(), 0);
+    for (const char* line : {"hello, fifo", "second", "third", "fourth", "last"}) {
+        sub_file_line_input_string(1, v);
+        EXPECT_EQ(str(v), line);
+        EXPECT_EQ(take_error(), 0) << line;
+    }
     int status = 1;
     waitpid(writer, &status, 0);
     EXPECT_EQ(status, 0);

@@ -62,9 +62,10 @@ struct gfs_file_struct {
     int32_t com_ds_ms;
     int32_t com_op_ms;
     uint8_t is_screen;
-    // A serial port cannot seek: a one-byte step back keeps the byte read last here.
+    // A serial port, a FIFO or a device cannot seek: a one-byte step back keeps the byte
+    // read last here.
     int32_t com_pushed_back;  // -1 none, else the byte the next read delivers first
-    int32_t com_last_byte;    // -1 none, else the last byte read from the port
+    int32_t com_last_byte;    // -1 none, else the last byte read from the port or file
     int64_t share_token;      // entry in the in-process share table, 0 for none
     std::vector<gfs_lock_range> locks;
     gfs_buffer* buffer;       // read-ahead and write-behind of a regular file, else null

@@ -34,6 +34,11 @@ int32_t disk_read(gfs_file_struct* f, uint8_t* buffer, int64_t count, int64_t* g
         if (int32_t code = gfs_buffer_take_pending(f->buffer)) return code;
     }
     if (int32_t locked = gfs_os_lock_check(f->os_handle, f->position, count)) return locked;
+    if (count > 0 && f->com_pushed_back >= 0) {  // a FIFO's or a device's byte stepped back over
+        buffer[(*got)++] = static_cast<uint8_t>(f->com_pushed_back);
+        f->com_pushed_back = -1;
+        f->position++;
+    }
     while (*got < count) {
         int64_t piece = count - *got < max_piece ? count - *got : max_piece;
         ssize_t n = f->buffer ? ::pread(f->os_handle, buffer + *got, static_cast<size_t>(piece), f->position)
@@ -46,6 +51,7 @@ int32_t disk_read(gfs_file_struct* f, uint8_t* buffer, int64_t count, int64_t* g
         *got += n;
         f->position += n;
     }
+    if (!f->buffer && *got > 0) f->com_last_byte = buffer[*got - 1];
     return gfs_ok;
 }
 
@@ -106,7 +112,14 @@ int32_t gfs_setpos(int32_t index, int64_t position) {
         f->eof_passed = 0;
         return gfs_ok;
     }
-    if (!f->buffer && ::lseek(f->os_handle, position, SEEK_SET) < 0) return gfs_no_access;
+    if (!f->buffer && ::lseek(f->os_handle, position, SEEK_SET) < 0) {
+        // A FIFO or a device cannot seek either: it keeps the byte read last for the
+        // step back of the line readers' look-ahead, as a port does.
+        if (errno != ESPIPE || !gfs_com_step_back(f, position)) return gfs_no_access;
+        f->eof_reached = 0;
+        f->eof_passed = 0;
+        return gfs_ok;
+    }
     f->position = position;
     if (!f->eof_reached && !f->eof_passed) return gfs_ok;  // nothing to clear: no size asked
     int64_t size;
