@@ -21,9 +21,10 @@ FUZZ_TARGETS  ?= $(patsubst tests/fuzz/fuzz_%.cpp,%,$(filter-out tests/fuzz/fuzz
 # of the slot lists' and the traps', the producer's race tests (its unlocked page-buffer
 # reads are annotated out in that build), the keyboard's threaded tests, and the tests
 # where dialogs, the printer page, WAIT and SHELL meet another thread; hardware images
-# made by the program and the presenter at once; and the stress test.
-TSAN_MODULES ?= list traps display input dialog text file shell
-TSAN_TESTS   ?= ^(list[.]|traps[.]|display[.](ProducerRace|HardwareImageRace)[.]|stress[.]|input[.]KeyboardTest[.](KeyboardRace|HeldKeyStaysVisible)|dialog[.]GuiTest[.]InputBoxesFromTwoThreads|text[.]Lprint[.]HousekeepingPasses|text[.]ConsolePrint[.]HousekeepingFlushes|file[.](Ports[.]WaitSeesARetrace|Buffers[.]FlushesFromAnotherThreadKeepEveryByte)|shell[.]ShellTest[.](TheHousekeeping|ManyShells))
+# made by the program and the presenter at once; the window thread's wake and the
+# program's wakeable sleep, each woken from another thread; and the stress test.
+TSAN_MODULES ?= list traps display input dialog text file shell thread clock
+TSAN_TESTS   ?= ^(list[.]|traps[.]|display[.](ProducerRace|HardwareImageRace)[.]|stress[.]|input[.]KeyboardTest[.](KeyboardRace|HeldKeyStaysVisible)|dialog[.]GuiTest[.]InputBoxesFromTwoThreads|text[.]Lprint[.]HousekeepingPasses|text[.]ConsolePrint[.]HousekeepingFlushes|file[.](Ports[.]WaitSeesARetrace|Buffers[.]FlushesFromAnotherThreadKeepEveryByte)|shell[.]ShellTest[.](TheHousekeeping|ManyShells)|thread[.]WindowWake[.]|clock[.]WakeableSleep[.])
 
 .PHONY: run test deps build build-asan build-tsan build-fuzz fuzz stress clean
 

@@ -334,13 +334,21 @@ const char* verdict(bool ok) { return ok ? "met" : "MISSED"; }
 int main() {
     int presses = getenv("LATENCY_PRESSES") ? atoi(getenv("LATENCY_PRESSES")) : 200;
     std::string cpus = pin_to_two_processors();
-    // A display number another server takes at the same moment makes Xvfb give up: again.
+    // A display number another server takes at the same moment makes Xvfb give up, also
+    // after it named the number: a server that cannot be reached is started again.
     pid_t xvfb = -1;
-    for (int attempt = 0; attempt < 5 && xvfb < 0; attempt++) {
+    for (int attempt = 0; attempt < 5 && !dpy; attempt++) {
         xvfb = start_xvfb();
-        if (xvfb < 0) sleep_ms(200);
+        if (xvfb < 0) {
+            sleep_ms(200);
+            continue;
+        }
+        for (int i = 0; i < 60 && !(dpy = XOpenDisplay(nullptr)); i++) sleep_ms(50);
+        if (!dpy) {
+            stop(xvfb);
+            xvfb = -1;
+        }
     }
-    for (int i = 0; i < 100 && !(dpy = XOpenDisplay(nullptr)); i++) sleep_ms(50);
     if (!dpy) {
         fprintf(stderr, "bench_latency: no Xvfb\n");
         stop(xvfb);
