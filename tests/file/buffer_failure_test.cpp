@@ -61,17 +61,8 @@ void limit_file_size(rlim_t bytes) {
     setrlimit(RLIMIT_FSIZE, &r);
 }
 
-class BufferFailures : public FileTest {
+class BufferFailures : public BufferedFileTest {
 protected:
-    void SetUp() override {
-        FileTest::SetUp();
-        print_file_register();
-        cmem_reset_for_tests();
-    }
-    void TearDown() override {
-        cmem_reset_for_tests();
-        FileTest::TearDown();
-    }
     static int32_t print(int32_t n, const std::string& s, int32_t newline = 0) {
         sub_file_print(n, text(s), 0, 0, newline);
         return take_error();

@@ -99,17 +99,8 @@ private:
     bool held_ = false;
 };
 
-class Buffers : public FileTest {
+class Buffers : public BufferedFileTest {
 protected:
-    void SetUp() override {
-        FileTest::SetUp();
-        print_file_register();
-        cmem_reset_for_tests();
-    }
-    void TearDown() override {
-        cmem_reset_for_tests();
-        FileTest::TearDown();
-    }
     static void print(int32_t n, const std::string& s, int32_t newline = 0) {
         sub_file_print(n, text(s), 0, 0, newline);
     }

@@ -14,6 +14,8 @@
 #include "error/error.h"
 #include "file/file_numbers.h"
 #include "file/gfs.h"
+#include "file/print_file.h"
+#include "memory/cmem.h"
 #include "net/net.h"
 #include "string/zvs.h"
 #include "string/zvs_debug.h"
@@ -83,4 +85,19 @@ protected:
     static gfs_file_struct* file(int32_t n) { return gfs_file_of_number(n); }
 
     std::string folder_;
+};
+
+// The same with PRINT # ready and emulated memory clean (BSAVE, BLOAD and GET of
+// memory read and write it).
+class BufferedFileTest : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        print_file_register();
+        cmem_reset_for_tests();
+    }
+    void TearDown() override {
+        cmem_reset_for_tests();
+        FileTest::TearDown();
+    }
 };
