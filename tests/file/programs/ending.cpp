@@ -1,9 +1,10 @@
 // A hidden console program that writes 40 lines of 101 bytes to "f" with PRINT # and
 // never closes it, then ends in the way its scenario (ZV_SCENARIO) asks: END, SYSTEM,
 // CHAIN, RUN, CLEAR, running off the end, the close button (the window's close
-// request), an error box answered No, a critical error, or a signal while it sleeps. With ZV_HANDLER set it has an ON ERROR handler, which
-// reports ERR and goes on with the next statement. Its tests run it under a small
-// file-size limit; what it does is reported on standard output.
+// request), an error box answered No, a critical error, or a signal while it sleeps.
+// With ZV_HANDLER set it has an ON ERROR handler, which reports ERR and goes on with
+// the next statement. Its tests run it under a small file-size limit; what it does is
+// reported on standard output.
 #include <pthread.h>
 #include <unistd.h>
 
