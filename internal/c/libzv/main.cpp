@@ -86,6 +86,8 @@ struct startup_step {
 const startup_step startup_steps[] = {
     // Xlib is used from the window thread and from dialogs on other threads.
     {"platform: X threads", [] { XInitThreads(); }},
+    // exit() keeps its code and runs nothing else, from whichever thread it is called.
+    {"platform: exit's route", libzv_route_exit},
     {"dialog: locale, environment, console routes, alert box",
      [] {
          dialog_locale_global_init();

@@ -1,6 +1,7 @@
 // Child processes for window tests.
 #include "support/child.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -32,6 +35,26 @@ child_process child_start(const std::vector<std::string>& argv, const std::vecto
     child_process child;
     if (posix_spawnp(&child.pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) child.pid = -1;
     return child;
+}
+
+child_process child_start_with_stderr(const std::vector<std::string>& argv, const std::string& err_path) {
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    child_process child;
+    if (posix_spawnp(&child.pid, args[0], &actions, nullptr, args.data(), environ) != 0) child.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::optional<int> child_wait(child_process& child, int timeout_ms) {

@@ -159,6 +159,10 @@ void initialize_glut(int argc, char** argv) {
     glutMouseWheelFunc(GLUT_MOUSEWHEEL_FUNC);
     // A destroyed window ends the loop instead of the process.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    // freeglut (in glutInit) and the GL driver (with the context) registered exit
+    // handlers that tear down what the window thread uses; exit() must end the process
+    // before they run.
+    libzv_route_exit_again();
 }
 
 }  // namespace

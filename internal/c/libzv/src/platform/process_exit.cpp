@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +16,9 @@ std::atomic<void (*)()> flushers[max_flushers];
 std::atomic<int> flusher_count{0};
 std::atomic<void (*)()> signal_flushers[max_flushers];
 std::atomic<int> signal_flusher_count{0};
+std::atomic<bool> exit_routed{false};
+
+void exit_through_process_exit(int code, void*) { libzv_process_exit(code); }
 
 void flush_and_raise(int signal_number) {
     int saved = errno;
@@ -48,6 +52,15 @@ void libzv_register_signal_flush(void (*flush)()) {
 void libzv_register_exit_flush(void (*flush)()) {
     int i = flusher_count.fetch_add(1);
     if (i < max_flushers) flushers[i].store(flush);
+}
+
+void libzv_route_exit() {
+    exit_routed.store(true);
+    on_exit(exit_through_process_exit, nullptr);
+}
+
+void libzv_route_exit_again() {
+    if (exit_routed.load()) on_exit(exit_through_process_exit, nullptr);
 }
 
 void libzv_set_process_exit_hook(process_exit_fn hook) { exit_hook.store(hook); }

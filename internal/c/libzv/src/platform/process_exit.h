@@ -9,6 +9,17 @@
 using process_exit_fn = void (*)(int32_t code);
 void libzv_set_process_exit_hook(process_exit_fn hook);
 
+// Programs: exit() called by any code on any thread (the program's own C++, a library
+// it calls) ends the process as libzv_process_exit does, with exit's code, before any
+// other exit handler runs: freeglut's would tear the window down under the window
+// thread, and nothing else is meant to run at exit. Exit handlers run in the reverse
+// order of their registration, so the route goes in first at start-up and again, in
+// front of them, once others have registered theirs (the window set-up after freeglut
+// and the GL driver); the second call does nothing where the route was never taken
+// (tests, whose own exit must stay theirs).
+void libzv_route_exit();
+void libzv_route_exit_again();
+
 // Called by modules that buffer output (the log file) before the process ends.
 void libzv_register_exit_flush(void (*flush)());
 
