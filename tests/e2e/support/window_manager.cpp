@@ -81,16 +81,6 @@ bool settled_manager(int64_t deadline) {
     return alike >= 3;
 }
 
-// A window manager ended by a signal leaves its check window named on the root; the
-// next program would look for it.
-void forget_check_window() {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return;
-    if (live_check_window(d) == None)
-        XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
-    XCloseDisplay(d);
-}
-
 }  // namespace
 
 std::string window_manager_missing(window_manager manager) {
@@ -146,7 +136,6 @@ void window_manager_stop(running_window_manager* running) {
         kill(running->process.pid, SIGTERM);
         child_wait(running->process, 5000);
         running->process = {};
-        forget_check_window();
     }
     if (running->manager != window_manager::none && test_handler_before) {
         XSetErrorHandler(test_handler_before);

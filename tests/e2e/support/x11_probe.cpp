@@ -220,20 +220,45 @@ bool x11_window_viewable(unsigned long window) {
     return viewable;
 }
 
-bool x11_window_manager_running() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
+namespace {
+// A window the test reads may be gone: the read fails instead of ending the test.
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+// The window that w's _NET_SUPPORTING_WM_CHECK names, None when it names none or w is gone.
+Window check_window_named_by(Display* display, Window w) {
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    bool running = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                      &format, &count, &after, &data) == Success &&
-                   count == 1;
+    Window named = None;
+    XErrorHandler before = XSetErrorHandler(ignore_errors);
+    if (XGetWindowProperty(display, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && count == 1)
+        named = Window(*reinterpret_cast<unsigned long*>(data));
     if (data) XFree(data);
+    XSync(display, False);
+    XSetErrorHandler(before);
+    return named;
+}
+}  // namespace
+
+bool x11_window_manager_running() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Window named = check_window_named_by(display, DefaultRootWindow(display));
+    bool running = named != None && check_window_named_by(display, named) == named;
     XCloseDisplay(display);
     return running;
+}
+
+bool x11_root_names_check_window(unsigned long* window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    *window = check_window_named_by(display, DefaultRootWindow(display));
+    XCloseDisplay(display);
+    return *window != None;
 }
 
 std::ostream& operator<<(std::ostream& out, const screen_rect& r) {

@@ -42,8 +42,12 @@ bool x11_frame_area(unsigned long window, int* x, int* y, int* width, int* heigh
 bool x11_frame_position(unsigned long window, int* x, int* y);
 // Whether the window is mapped and its ancestors too.
 bool x11_window_viewable(unsigned long window);
-// Whether a window manager runs: the root window names its check window.
+// Whether a window manager runs: the root window names its check window, which
+// exists and names itself.
 bool x11_window_manager_running();
+// The window the root names as the window manager's check window, whether or not it
+// still exists; false when it names none.
+bool x11_root_names_check_window(unsigned long* window);
 
 // A rectangle on the root window, as the tests compare and show it (WxH+X+Y).
 struct screen_rect {

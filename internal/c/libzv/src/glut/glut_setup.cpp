@@ -19,6 +19,7 @@
 #include "glut/glut_backend.h"
 #include "glut/glut_queue.h"
 #include "glut/x11_place.h"
+#include "glut/x11_start.h"
 #include "glut/x11_title.h"
 #include "glut/x11_window.h"
 #include "input/keyboard_glut.h"
@@ -120,6 +121,8 @@ void initialize_glut(int argc, char** argv) {
     }
     glutInitWarningFunc(glut_ignore_message);
     glutInitErrorFunc(glut_fatal_error);
+    // freeglut's start trusts the window manager's check window that the root names.
+    x11_forget_dead_window_manager(x11_start_display_name(argc, argv));
     // freeglut compacts argv in place; the command line was copied before this.
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE);
