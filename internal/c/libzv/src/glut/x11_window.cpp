@@ -514,5 +514,9 @@ bool x11_window_wait(int64_t timeout_ns) {
         // what has come. An event that a hook consumed is in the native queue only.
         if (!pending.empty() || XPending(glut_display) > 0 || !pending.empty()) return false;
     }
-    return window_wait(glut_display ? ConnectionNumber(glut_display) : -1, timeout_ns) == window_wait_result::woken;
+    // Raw motion has a connection of its own, which no event of the window's wakes.
+    if (raw_display && XPending(raw_display) > 0) return false;
+    const int fds[2] = {glut_display ? ConnectionNumber(glut_display) : -1,
+                        raw_display ? ConnectionNumber(raw_display) : -1};
+    return window_wait(fds, 2, timeout_ns) == window_wait_result::woken;
 }

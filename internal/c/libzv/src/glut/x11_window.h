@@ -50,7 +50,7 @@ x11_key_event x11_window_key_reported(bool down, int32_t character, int32_t spec
 bool x11_window_destroyed();
 
 // Window thread, idle callback, with the native queue drained: waits at most
-// timeout_ns for input on the display connection or a wake from another thread
-// (thread/window_wake.h); returns at once when Xlib already holds events. True when
-// another thread woke it.
+// timeout_ns for input on the display connection or the raw motion connection, or a
+// wake from another thread (thread/window_wake.h); returns at once when Xlib already
+// holds events on either. True when another thread woke it.
 bool x11_window_wait(int64_t timeout_ns);

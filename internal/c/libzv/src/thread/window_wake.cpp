@@ -48,24 +48,26 @@ void window_wake() {
     }
 }
 
-window_wait_result window_wait(int fd, int64_t timeout_ns) {
+window_wait_result window_wait(const int* fds, int count, int64_t timeout_ns) {
     int own = descriptor();
     window_wait_result result = window_wait_result::timeout;
     if (wake_pending.exchange(false, std::memory_order_acq_rel)) {
         if (own >= 0) drain(own);
         result = window_wait_result::woken;
     } else {
-        pollfd fds[2];
-        nfds_t count = 0;
-        if (own >= 0) fds[count++] = {own, POLLIN, 0};
-        if (fd >= 0) fds[count++] = {fd, POLLIN, 0};
+        constexpr int most = 4;
+        pollfd polled[most];
+        nfds_t n = 0;
+        if (own >= 0) polled[n++] = {own, POLLIN, 0};
+        for (int i = 0; i < count && n < most; i++)
+            if (fds[i] >= 0) polled[n++] = {fds[i], POLLIN, 0};
         timespec limit{};
         if (timeout_ns > 0) limit = {time_t(timeout_ns / 1000000000), long(timeout_ns % 1000000000)};
-        int ready = ppoll(fds, count, timeout_ns < 0 ? nullptr : &limit, nullptr);
+        int ready = ppoll(polled, n, timeout_ns < 0 ? nullptr : &limit, nullptr);
         if (ready > 0) {
-            for (nfds_t i = 0; i < count; i++) {
-                if (!fds[i].revents) continue;
-                if (fds[i].fd == own) {
+            for (nfds_t i = 0; i < n; i++) {
+                if (!polled[i].revents) continue;
+                if (polled[i].fd == own) {
                     wake_pending.store(false, std::memory_order_release);
                     drain(own);
                     result = window_wait_result::woken;
@@ -81,5 +83,7 @@ window_wait_result window_wait(int fd, int64_t timeout_ns) {
     waits.fetch_add(1, std::memory_order_relaxed);
     return result;
 }
+
+window_wait_result window_wait(int fd, int64_t timeout_ns) { return window_wait(&fd, 1, timeout_ns); }
 
 uint64_t window_wait_count() { return waits.load(std::memory_order_relaxed); }
