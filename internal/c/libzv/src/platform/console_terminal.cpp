@@ -752,7 +752,8 @@ bool shown_mode_lost() {
     const termios want = mode_termios(shown_mode);
     const tcflag_t line_bits = ICANON | ECHO;
     if ((now.c_lflag & line_bits) != (want.c_lflag & line_bits)) return true;
-    return shown_mode == console_mode::keys && (now.c_cc[VMIN] != want.c_cc[VMIN] || now.c_cc[VTIME] != want.c_cc[VTIME]);
+    return shown_mode == console_mode::keys &&
+           (now.c_cc[VMIN] != want.c_cc[VMIN] || now.c_cc[VTIME] != want.c_cc[VTIME]);
 }
 
 }  // namespace
