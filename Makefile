@@ -70,15 +70,18 @@ run: configure
 	scripts/run-demo $(BUILD)
 
 # ctest runs each test in a process of its own; run-unit-binaries then runs each unit
-# binary whole, so that no test leans on what an earlier one left behind. Leaks are
+# binary whole, so that no test leans on what an earlier one left behind. Every stage
+# reads /dev/null, as in CI: at a terminal, a test in a background group of it (timeout
+# puts each unit binary in one) is stopped for flushing or setting it, and one in the
+# foreground would change the caller's terminal or read what is typed. Leaks are
 # checked per test by ctest: run whole, the modules' test resets drop what earlier
 # tests allocated, which would read as leaks.
 test: build build-asan build-tsan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) </dev/null
 	scripts/run-unit-binaries $(BUILD) $(JOBS)
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -LE e2e
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -LE e2e </dev/null
 	ASAN_OPTIONS=detect_leaks=0 scripts/run-unit-binaries $(ASAN) $(JOBS)
-	cd $(TSAN) && TSAN_OPTIONS="history_size=7" ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	cd $(TSAN) && TSAN_OPTIONS="history_size=7" ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)' </dev/null
 
 # Builds every benchmark of bench/ and runs each, printing its table: the Google
 # Benchmark programs under Xvfb (some open a window), then the latency benchmark, which

@@ -8,20 +8,24 @@
 #include <cstdio>
 
 #include "dialog/chooser_rules.h"
+#include "platform/console_terminal_jobs.h"
 
 namespace {
 
 // The terminal mode of standard input for one question, put back on every way out.
+// The question needs its answer: in the background the process first stops for
+// terminal input as any reader does (a refused read then ends the question as the
+// end of input), and sets the mode once it is in the foreground.
 class question_mode {
 public:
     explicit question_mode(void (*change)(termios*)) {
-        if (!isatty(0) || tcgetattr(0, &saved_) != 0) return;
+        if (!isatty(0) || !terminal_wait_foreground(0) || tcgetattr(0, &saved_) != 0) return;
         termios t = saved_;
         change(&t);
-        active_ = tcsetattr(0, TCSANOW, &t) == 0;
+        active_ = terminal_set_mode(0, t);
     }
     ~question_mode() {
-        if (active_) tcsetattr(0, TCSANOW, &saved_);
+        if (active_) terminal_set_mode(0, saved_);
     }
     question_mode(const question_mode&) = delete;
     question_mode& operator=(const question_mode&) = delete;

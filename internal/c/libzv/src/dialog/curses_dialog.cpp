@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/console_terminal_jobs.h"
 #include "platform/process_start.h"
 
 namespace {
@@ -75,6 +76,9 @@ curses_answer run(const std::vector<std::string>& args, bool wipe) {
     }
     int fd = mkostemp(file.data(), O_CLOEXEC);
     if (fd < 0) return answer;
+    // "dialog" sets the terminal up at once, which in the background would stop the
+    // program for terminal output: the question waits for the foreground as a reader.
+    if (isatty(0)) terminal_wait_foreground(0);
     answer.status = spawn_and_wait(program, args, fd);
 
     std::string content;

@@ -1,7 +1,6 @@
 // INKEY$, _KEYHIT, _KEYDOWN and _KEYCLEAR.
 #include "input/key_functions.h"
 
-#include <termios.h>
 #include <unistd.h>
 
 #include "error/error.h"
@@ -10,6 +9,7 @@
 #include "input/key_hit.h"
 #include "input/keyboard_lock.h"
 #include "input/port60h.h"
+#include "platform/console_terminal_jobs.h"
 #include "string/zvs.h"
 
 zvs* zvs_inkey() {
@@ -53,5 +53,7 @@ void sub__keyclear(int32_t n, int32_t passed) {
         if (all || n == 2) keyhit_clear();
         if (all || n == 3) port60h_clear();
     }
-    if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
+    // Typed input waiting on the terminal goes too, unless the process is in the
+    // background: then it is the foreground program's, and flushing it would stop this one.
+    if (isatty(STDIN_FILENO)) terminal_flush_input(STDIN_FILENO);
 }

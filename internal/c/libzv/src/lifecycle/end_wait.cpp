@@ -15,6 +15,7 @@
 #include "image/image_table.h"
 #include "lifecycle/end.h"
 #include "platform/console_terminal.h"
+#include "platform/console_terminal_jobs.h"
 #include "string/zvs.h"
 
 namespace {
@@ -70,20 +71,29 @@ bool end_wait_on_console(int fd) {
     fputs("\nPress any key to continue", stdout);
     fflush(stdout);
 
+    // At a terminal the wait is a read that the program cannot end without: in the
+    // background it stops for terminal input as any reader does, and in the foreground
+    // it drops what was typed before and reads one key without Enter or echo.
+    const bool terminal = isatty(fd) == 1;
     termios saved{};
-    bool terminal = isatty(fd) && tcgetattr(fd, &saved) == 0;
-    if (terminal) {
-        tcflush(fd, TCIFLUSH);
-        termios keys = saved;
-        keys.c_lflag &= tcflag_t(~(ICANON | ECHO));
-        keys.c_cc[VMIN] = 1;
-        keys.c_cc[VTIME] = 0;
-        tcsetattr(fd, TCSANOW, &keys);
-    }
+    bool saved_valid = false, keys_set = false, flushed = false;
     // A byte, the end of input or an input that cannot be read ends the wait; so
     // does the shutdown, checked between polls.
     bool key = false;
     while (!key && !stopping()) {
+        if (terminal && !terminal_owned(fd)) {
+            if (!terminal_wait_foreground(fd)) break;  // refused, as a read would be: the end of input
+            keys_set = false;  // the shell that stopped the program may have put its own mode back
+        }
+        if (terminal && !keys_set) {
+            if (!saved_valid) saved_valid = tcgetattr(fd, &saved) == 0;
+            if (!flushed) flushed = terminal_flush_input(fd);
+            termios keys = saved;
+            keys.c_lflag &= tcflag_t(~(ICANON | ECHO));
+            keys.c_cc[VMIN] = 1;
+            keys.c_cc[VTIME] = 0;
+            keys_set = saved_valid && terminal_set_mode(fd, keys);
+        }
         pollfd p{fd, POLLIN, 0};
         int ready = poll(&p, 1, 50);
         if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
@@ -93,7 +103,7 @@ bool end_wait_on_console(int fd) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         key = true;
     }
-    if (terminal) tcsetattr(fd, TCSANOW, &saved);
+    if (keys_set) terminal_set_mode(fd, saved);
     // The key is not echoed: at a terminal the shell's next prompt would land on the
     // prompt's line.
     if (isatty(fileno(stdout))) {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/console_marks.h"
+#include "platform/console_terminal_jobs.h"
 #include "platform/console_terminal_state.h"
 #include "platform/process_exit.h"
 #include "support/utf8.h"
@@ -51,7 +52,10 @@ std::atomic<bool> saved_valid{false};
 std::atomic<bool> restore_needed{false};
 std::atomic<int> restore_in_fd{STDIN_FILENO};
 std::atomic<int> restore_out_fd{-1};  // the output terminal, -1 when none
+// The mode the program is in, and the one in force on the terminal: they differ while
+// the process is in the background, where the terminal is not its to set.
 console_mode current_mode = console_mode::saved;
+console_mode shown_mode = console_mode::saved;
 // Another program has the terminal: modes are no longer ours to set.
 bool left_to_another = false;
 bool exit_registered = false;
@@ -246,7 +250,7 @@ void attach(int input, FILE* output) {
     restore_out_fd.store(out_terminal ? fileno(out()) : -1);
     saved_valid.store(false);
     restore_needed.store(false);
-    current_mode = console_mode::saved;
+    current_mode = shown_mode = console_mode::saved;
     left_to_another = false;
     held_length = 0;
     hold_pending.store(false);
@@ -725,15 +729,9 @@ int32_t console_cell(int32_t row, int32_t column, bool attribute) {
     return attribute ? cell >> 8 : cell & 255;
 }
 
-console_mode console_set_mode(console_mode mode) {
-    console_flush();  // the program reads input or waits: what it printed is shown first
-    console_mode before = current_mode;
-    if (!in_terminal || left_to_another || mode == current_mode) return before;
-    if (!saved_valid.load()) {
-        if (tcgetattr(in_fd, &saved_termios) != 0) return before;
-        saved_valid.store(true);
-        guard_ending_signals();
-    }
+namespace {
+
+termios mode_termios(console_mode mode) {
     termios t = saved_termios;
     if (mode == console_mode::line) {
         t.c_lflag |= ICANON | ECHO;
@@ -742,14 +740,67 @@ console_mode console_set_mode(console_mode mode) {
         t.c_cc[VMIN] = 0;
         t.c_cc[VTIME] = 0;
     }
+    return t;
+}
+
+// Whether the terminal no longer has the mode shown on it: a shell that stops the
+// program (Ctrl+Z) puts its own mode back and does not restore the program's when it
+// continues it.
+bool shown_mode_lost() {
+    termios now{};
+    if (tcgetattr(in_fd, &now) != 0) return false;
+    const termios want = mode_termios(shown_mode);
+    const tcflag_t line_bits = ICANON | ECHO;
+    if ((now.c_lflag & line_bits) != (want.c_lflag & line_bits)) return true;
+    return shown_mode == console_mode::keys &&
+           (now.c_cc[VMIN] != want.c_cc[VMIN] || now.c_cc[VTIME] != want.c_cc[VTIME]);
+}
+
+}  // namespace
+
+void console_terminal_show_mode() {
+    if (!in_terminal || left_to_another) return;
+    if (shown_mode == current_mode && current_mode == console_mode::saved) return;
+    if (!terminal_owned(in_fd)) return;  // the next input poll or change in the foreground shows it
+    // The same mode again only where the terminal lost it (a mode was shown, so the
+    // saved one is known).
+    const bool lost = shown_mode == current_mode;
+    if (lost && !shown_mode_lost()) return;
+    // Under the guard a move to the background after the check cannot stop the
+    // process in the middle of the change.
+    terminal_stop_guard guard;
+    if (!terminal_owned(in_fd)) return;
+    if (!saved_valid.load()) {
+        // Taken in the foreground: in the background the terminal has another
+        // program's mode, which the exit would otherwise put back.
+        if (tcgetattr(in_fd, &saved_termios) != 0) return;
+        saved_valid.store(true);
+        guard_ending_signals();
+    }
     fflush(out());
-    if (current_mode == console_mode::keys) write_sequence(mouse_off);
-    if (mode == console_mode::keys) write_sequence(mouse_on);
+    if (shown_mode == console_mode::keys && current_mode != console_mode::keys) write_sequence(mouse_off);
+    if (current_mode == console_mode::keys && (shown_mode != console_mode::keys || lost)) write_sequence(mouse_on);
     fflush(out());
+    const termios t = mode_termios(current_mode);
     tcsetattr(in_fd, TCSANOW, &t);
+    shown_mode = current_mode;
+    restore_needed.store(shown_mode != console_mode::saved);
+}
+
+console_mode console_set_mode(console_mode mode) {
+    console_flush();  // the program reads input or waits: what it printed is shown first
+    console_mode before = current_mode;
+    if (!in_terminal || left_to_another) return before;
     current_mode = mode;
-    restore_needed.store(mode != console_mode::saved);
+    console_terminal_show_mode();
     return before;
+}
+
+bool console_wait_foreground() {
+    if (!in_terminal || left_to_another) return true;
+    if (!terminal_wait_foreground(in_fd)) return false;
+    console_terminal_show_mode();
+    return true;
 }
 
 console_mode console_lend_terminal() { return console_set_mode(console_mode::saved); }
@@ -764,11 +815,14 @@ void console_leave_terminal() {
 
 void console_terminal_restore() {
     if (!restore_needed.exchange(false)) return;
+    terminal_stop_guard guard;
     int fd = restore_out_fd.load();
     if (fd >= 0) {
         ssize_t ignored = write(fd, mouse_off, sizeof mouse_off - 1);
         (void)ignored;
     }
-    if (saved_valid.load()) tcsetattr(restore_in_fd.load(), TCSANOW, &saved_termios);
-    current_mode = console_mode::saved;
+    // In the background the terminal has the mode its foreground program set.
+    int in = restore_in_fd.load();
+    if (saved_valid.load() && terminal_owned(in)) tcsetattr(in, TCSANOW, &saved_termios);
+    current_mode = shown_mode = console_mode::saved;
 }

@@ -107,7 +107,15 @@ enum class console_mode : uint8_t {
     keys,   // no echo, no line buffering, mouse tracking: SLEEP and key reads
 };
 // Enters a mode and returns the one in force before, for the caller to restore.
+// The terminal takes it while the process is in its foreground group; a program in
+// the background goes on in the mode, and the terminal takes it at the first input
+// poll or mode change in the foreground.
 console_mode console_set_mode(console_mode mode);
+// Before a read the program cannot go on without (INPUT): in the background the
+// process stops for terminal input as any reader does, and goes on in the
+// foreground with its mode shown. False when the terminal refuses the read instead
+// (an orphaned job): the end of input. True at once for input that is no terminal.
+bool console_wait_foreground();
 // A child that runs in the foreground on the terminal while the program waits for
 // it (SHELL): the mode the program started with, and no mouse reports, whatever
 // the program had set. Returns what to take back once the child has ended.
@@ -125,11 +133,13 @@ void console_terminal_restore();
 // Input.
 enum class console_input : uint8_t { none, ready, end };
 // Whether standard input has bytes now: none, ready, or at its end (hung up, or
-// readable with nothing to read). Never blocks.
+// readable with nothing to read). Never blocks. A terminal's bytes are none while the
+// process is in the background: they are the foreground program's.
 console_input console_input_state();
 // Reads one byte of input, whatever the input is; false at its end or on failure.
 bool console_read_byte(uint8_t* byte);
-// Drops pending terminal input (nothing for other inputs, whose data belongs to INPUT).
+// Drops pending terminal input (nothing for other inputs, whose data belongs to INPUT,
+// nor in the background, where the input is the foreground program's).
 void console_flush_input();
 
 // One input record of the terminal: a key (one byte, or one escape sequence) or a

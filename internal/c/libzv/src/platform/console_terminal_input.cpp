@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/console_terminal.h"
+#include "platform/console_terminal_jobs.h"
 #include "platform/console_terminal_state.h"
 
 namespace {
@@ -128,9 +129,13 @@ console_record read_csi() {
 }  // namespace
 
 console_input console_input_state() {
+    const bool terminal = console_input_is_terminal();
+    if (terminal) console_terminal_show_mode();  // a mode left for the foreground
     pollfd p{console_terminal_in_fd(), POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return console_input::none;
     if (p.revents & POLLIN) {
+        // Reading them in the background would stop the process.
+        if (terminal && !terminal_owned(console_terminal_in_fd())) return console_input::none;
         int pending = 0;
         if (ioctl(console_terminal_in_fd(), FIONREAD, &pending) == 0 && pending > 0) return console_input::ready;
         return console_input::end;
@@ -142,7 +147,7 @@ console_input console_input_state() {
 bool console_read_byte(uint8_t* byte) { return read(console_terminal_in_fd(), byte, 1) == 1; }
 
 void console_flush_input() {
-    if (console_input_is_terminal()) tcflush(console_terminal_in_fd(), TCIFLUSH);
+    if (console_input_is_terminal()) terminal_flush_input(console_terminal_in_fd());
 }
 
 console_record console_read_record() {

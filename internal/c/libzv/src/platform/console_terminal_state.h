@@ -5,3 +5,7 @@
 // Standard input's descriptor and the output stream in use.
 int console_terminal_in_fd();
 FILE* console_terminal_out();
+// The program's mode on the terminal now, when the process owns the terminal (in the
+// background it waits for the next call in the foreground), shown again where a
+// shell that stopped the program took it away.
+void console_terminal_show_mode();

@@ -69,6 +69,9 @@ void console_input_line(edit_line& edit, uint32_t mark) {
             --tab_spaces;
         } else {
             if (stop_program.load(std::memory_order_relaxed)) break;
+            // In the background the process stops for terminal input until it is
+            // in the foreground; a terminal that refuses the read ends the input.
+            if (!console_wait_foreground()) break;
             const console_input state = console_input_state();
             if (state == console_input::none) {
                 libzv_sleep_ms(10);
