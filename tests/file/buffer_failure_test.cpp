@@ -1,13 +1,15 @@
 // Written-behind bytes that fail to reach their file: the failure belongs to the
 // number whose bytes failed, however the flush was started; the record goes on from
-// where its bytes stop (no hole after a told failure); no other writer's bytes land
-// past that point while it is untold; blocks reach a disk that fills in the order
+// where its bytes stop (no hole after a told failure), also when the flushes fail on
+// another thread while the program thread takes their codes; no other writer's bytes
+// land past that point while it is untold; blocks reach a disk that fills in the order
 // they were started; and a flush at exit that logs does not keep the buffers' lock.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -147,6 +149,71 @@ TEST_F(BufferFailures, NoOtherWritersBytesLandAfterAnUntoldFailure) {
     sub_close(0, 0);
     EXPECT_EQ(take_error(), 0);
     EXPECT_EQ(read_file("f"), std::string(500, 'a') + "tail");
+}
+
+// Every fourth write of held bytes stops halfway, and the rest fails as on a full disk.
+std::atomic<int> write_calls{0};
+std::atomic<bool> refuse_next{false};
+
+ssize_t failing_write(int fd, const void* bytes, size_t count, off_t position) {
+    if (refuse_next.exchange(false)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    if (write_calls.fetch_add(1) % 4 == 3 && count > 1) {
+        refuse_next.store(true);
+        count /= 2;
+    }
+    return ::pwrite(fd, bytes, count, position);
+}
+
+// Another thread flushes #1 without a pause, and a quarter of its writes fail, while
+// the program thread prints lines and takes each failure as error 75: the record then
+// goes on where its bytes stop (SEEK), which is where the file ends at that moment,
+// and the file ends as the lines the program kept. A failure's code and where its
+// bytes stop reach the program thread together (also under ThreadSanitizer).
+TEST_F(BufferFailures, FailedFlushesOnAnotherThreadAreTakenWhereTheyStop) {
+    write_file("f", "");
+    ASSERT_EQ(open("f", output_mode, 1), 0);
+    write_calls.store(0);
+    refuse_next.store(false);
+    gfs_buffers_set_write_for_tests(failing_write);
+    std::atomic<bool> stop{false};
+    std::thread pass([&] {
+        while (!stop.load()) gfs_flush_all();
+    });
+    std::string kept;
+    int failures = 0;
+    // At least 20,000 lines, and on until 50 failures were taken.
+    for (int i = 1; (i <= 20000 || failures < 50) && i < 5000000; i++) {
+        std::string line = "line " + std::to_string(i);
+        if (print(1, line, 1) != 75) {
+            kept += line + "\r\n";
+            continue;
+        }
+        failures++;
+        // The file ends where the record's bytes stop: nothing was held after them.
+        int64_t stopped_at = int64_t(func_seek(1)) - 1;
+        int64_t size = int64_t(std::filesystem::file_size("f"));
+        if (size != stopped_at || stopped_at > int64_t(kept.size())) {
+            ADD_FAILURE() << "line " << i << ": the file ends at " << size << ", SEEK says " << stopped_at
+                          << ", the lines kept end at " << kept.size();
+            break;
+        }
+        kept.resize(size_t(stopped_at));
+    }
+    stop.store(true);
+    pass.join();
+    EXPECT_GE(failures, 50);
+    gfs_buffers_set_write_for_tests(nullptr);
+    // A failure of the last pass is taken by the next statement.
+    for (int32_t e = 75; e == 75;) {
+        (void)func_lof(1);
+        if ((e = take_error()) == 75) kept.resize(size_t(func_seek(1) - 1));
+    }
+    sub_close(1, 1);
+    EXPECT_EQ(take_error(), 0);
+    EXPECT_EQ(read_file("f"), kept);
 }
 
 // Two files on a 64 KiB file system, 40,000 bytes held for each: the block started

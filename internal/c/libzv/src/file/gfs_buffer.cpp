@@ -1,6 +1,7 @@
 // The blocks behind buffered records: a list of them that any thread may walk, the
-// lock that flushes take, failed flushes kept until a statement tells them, and the
-// flushes at exit and on ending signals with their lines on standard error.
+// lock that flushes take, each block's hand-over word, failed flushes kept until a
+// statement tells them, and the flushes at exit and on ending signals with their
+// lines on standard error.
 #include "file/gfs_buffer.h"
 
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "error/error.h"
 #include "file/gfs.h"
 #include "file/gfs_os.h"
 #include "log/log.h"
@@ -24,11 +26,20 @@ namespace {
 
 std::atomic<gfs_buffer*> blocks{nullptr};
 std::atomic<int32_t> dirty_blocks{0};  // blocks holding written bytes
-std::atomic<int32_t> untold{0};        // records with a failed flush not yet told
-uint64_t next_start = 1;               // the order blocks were started in (under the lock)
+// Records whose failed flush may be untold: raised before a failure is published and
+// lowered only after it is told, so it never reads 0 while one is untold.
+std::atomic<int32_t> untold{0};
+uint64_t next_start = 1;  // the order blocks were started in (under the lock)
 std::mutex flush_lock;
 thread_local bool holding = false;  // this thread holds flush_lock (read by signal handlers)
-bool switched_off = false;          // tests: files open without buffers
+// The block whose word this thread holds as a flush, for a signal that stops it there.
+thread_local gfs_buffer* flushing_here = nullptr;
+thread_local char thread_mark;  // its address names the thread (gfs_buffer::adder)
+bool switched_off = false;      // tests: files open without buffers
+gfs_buffer_write_fn write_call = ::pwrite;  // tests: a disk that fills or a write that stalls
+
+constexpr int32_t word_adding = 1;
+constexpr int32_t word_flushing = 2;
 
 struct hold {
     hold() {
@@ -44,14 +55,14 @@ struct hold {
 };
 
 bool same_file(const gfs_buffer* a, const gfs_buffer* b) {
-    return a->in_use.load(std::memory_order_relaxed) && a->dev == b->dev && a->ino == b->ino;
+    return a->in_use.load(std::memory_order_acquire) && a->dev == b->dev && a->ino == b->ino;
 }
 
 // count bytes at position, retried on EINTR: 0 or a code, and *done the bytes written.
 int32_t write_at(int fd, const uint8_t* bytes, int64_t count, int64_t position, int64_t* done) {
     *done = 0;
     while (*done < count) {
-        ssize_t n = ::pwrite(fd, bytes + *done, static_cast<size_t>(count - *done), position + *done);
+        ssize_t n = write_call(fd, bytes + *done, static_cast<size_t>(count - *done), position + *done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return gfs_os_io_error(errno);
@@ -62,73 +73,104 @@ int32_t write_at(int fd, const uint8_t* bytes, int64_t count, int64_t position, 
     return gfs_ok;
 }
 
-// A failed flush: its code for the next statement on the record, the bytes that did
-// not reach the file, and where the record's bytes there stop.
+// A failed flush, for the next statement on the record or the line at an end. Only
+// the holder of the block's word publishes one (and only while the block holds bytes,
+// so never over one kept or taken). Counted first, and published last with release:
+// a signal at any moment finds the count above 0, and a reader that takes the code
+// sees the bytes lost and where the record's bytes stop.
 void keep_pending(gfs_buffer* b, int32_t code, int64_t stopped_at, int64_t lost) {
-    int32_t none = 0;
-    if (b->pending.compare_exchange_strong(none, code)) {
-        b->stopped_at.store(stopped_at);
-        untold.fetch_add(1);
-    }
-    b->lost.fetch_add(lost);
+    untold.fetch_add(1);
+    b->lost.store(lost, std::memory_order_relaxed);
+    b->stopped_at.store(stopped_at, std::memory_order_relaxed);
+    if (b->pending.exchange(code, std::memory_order_acq_rel) != 0) untold.fetch_sub(1);  // it replaced one counted
 }
 
-void sleep_1ms();
+void sleep_1ms() {
+    struct timespec t {0, 1000000};
+    nanosleep(&t, nullptr);
+}
 
-// The block's hand-over word for a flush. The program thread adds bytes in a moment,
-// so this waits for it; false after about 100 ms (a signal stopped that very thread
-// while it was adding).
-bool take_block(gfs_buffer* b) {
-    for (int i = 0; i < 164; i++) {
+// The block's word as `as`. Its holders keep it for a moment (a copy, a write), so
+// this waits for it: when limited, about 100 ms (a holder stuck in a write, or stopped
+// by a signal, may keep it for good); else as long as it takes (the only holders left
+// are flushes, which give it back after their write).
+bool take_word(gfs_buffer* b, int32_t as, bool limited) {
+    for (int i = 0; !limited || i < 164; i++) {
         int32_t free_word = 0;
-        if (b->owner.compare_exchange_weak(free_word, 2, std::memory_order_acquire)) return true;
+        if (b->owner.compare_exchange_weak(free_word, as, std::memory_order_acquire)) return true;
         if (i >= 64) sleep_1ms();
     }
     return false;
 }
 
-// Under the lock. The bytes before another opener's lock are written, as writing
-// them one statement at a time would have; the rest fails as the statement in the
-// lock would have. A block that cannot be taken is written as it stands and stays
-// held (its published bytes do not change, and writing them again is harmless).
-int32_t flush_held(gfs_buffer* b) {
+void give_word(gfs_buffer* b) { b->owner.store(0, std::memory_order_release); }
+
+// At an end: the block's word is held by this very thread, which the signal stopped
+// while it added bytes or flushed this block. It never runs again.
+bool held_here(const gfs_buffer* b) {
+    int32_t word = b->owner.load(std::memory_order_relaxed);
+    return (word == word_adding && b->adder.load(std::memory_order_relaxed) == &thread_mark) ||
+           (word == word_flushing && flushing_here == b);
+}
+
+// The held bytes to the file; the caller holds the word (or stopped its holder). The
+// bytes before another opener's lock are written, as writing them one statement at a
+// time would have; the rest fails as the statement in the lock would have. Bytes that
+// would land after a hole left by another record's untold failure are not written:
+// they fail with its code. A failure is published before the block lets its bytes go,
+// so that at any moment they are held or failed.
+int32_t write_held(gfs_buffer* b) {
     int64_t length = b->behind_length.load(std::memory_order_acquire);
     if (length == 0) return gfs_ok;
-    if (!take_block(b)) {
-        int64_t written = 0;
-        return write_at(b->fd.load(), b->data.load(), length, b->behind_start.load(std::memory_order_relaxed), &written);
-    }
-    struct give_back {
-        gfs_buffer* b;
-        ~give_back() { b->owner.store(0, std::memory_order_release); }
-    } taken{b};
-    length = b->behind_length.load(std::memory_order_relaxed);
     int64_t start = b->behind_start.load(std::memory_order_relaxed);
     int fd = b->fd.load(std::memory_order_relaxed);
-    int64_t clear = gfs_os_unlocked_length(fd, start, length);
     int64_t written = 0;
-    int32_t code = write_at(fd, b->data.load(std::memory_order_relaxed), clear, start, &written);
-    if (code == gfs_ok && clear < length) code = gfs_denied;
+    int32_t code = gfs_buffer_hole(b, start);
+    if (code == gfs_ok) {
+        int64_t clear = gfs_os_unlocked_length(fd, start, length);
+        code = write_at(fd, b->data.load(std::memory_order_relaxed), clear, start, &written);
+        if (code == gfs_ok && clear < length) code = gfs_denied;
+    }
+    if (code != gfs_ok) keep_pending(b, code, start + written, length - written);
     b->behind_length.store(0, std::memory_order_release);
     dirty_blocks.fetch_sub(1, std::memory_order_relaxed);
-    if (code != gfs_ok) keep_pending(b, code, start + written, length - written);
     return code;
 }
 
-// Under the lock: every held block, the one started first first, so that bytes reach
-// the disk in the order they were written as far as blocks go (on a disk that fills,
-// the writer whose bytes came first gets the room). Each block is tried once: one that
-// cannot be taken (its adder stopped by a signal) stays held.
-void flush_in_order() {
+// One block, under the lock or at an end. A block whose word another thread keeps
+// past the wait stays held (a later flush writes it; an end names its bytes). At an
+// end, a block whose word this thread's stopped code holds is written as it stands,
+// unless the flush it stopped had published its failure already (which names them).
+int32_t flush_block(gfs_buffer* b, bool at_end) {
+    if (b->behind_length.load(std::memory_order_acquire) == 0) return gfs_ok;
+    if (at_end && held_here(b)) return b->pending.load(std::memory_order_acquire) < 0 ? gfs_ok : write_held(b);
+    if (!take_word(b, word_flushing, true)) return gfs_ok;
+    flushing_here = b;
+    // Given up while this waited (a flush without the lock): not its file any more.
+    int32_t code = b->in_use.load(std::memory_order_acquire) ? write_held(b) : gfs_ok;
+    flushing_here = nullptr;
+    give_word(b);
+    return code;
+}
+
+// Every held block, the one started first first, so that bytes reach the disk in the
+// order they were written as far as blocks go (on a disk that fills, the writer whose
+// bytes came first gets the room). Each block is tried once.
+void flush_in_order(bool at_end) {
     for (uint64_t after = 0;;) {
         gfs_buffer* first = nullptr;
-        for (gfs_buffer* b = blocks.load(std::memory_order_acquire); b; b = b->next)
+        uint64_t first_started = 0;
+        for (gfs_buffer* b = blocks.load(std::memory_order_acquire); b; b = b->next) {
+            uint64_t started = b->started.load(std::memory_order_relaxed);
             if (b->in_use.load(std::memory_order_acquire) && b->behind_length.load(std::memory_order_relaxed) > 0 &&
-                b->started > after && (!first || b->started < first->started))
+                started > after && (!first || started < first_started)) {
                 first = b;
+                first_started = started;
+            }
+        }
         if (!first) return;
-        after = first->started;
-        flush_held(first);
+        after = first_started;
+        flush_block(first, at_end);
     }
 }
 
@@ -167,38 +209,63 @@ void add_file_name(line_text* line, int fd) {
     }
 }
 
-void sleep_1ms() {
-    struct timespec t {0, 1000000};
-    nanosleep(&t, nullptr);
-}
-
-// At exit and from a signal: the lock when it comes within 100 ms, else the blocks
-// are written as they stand (pwrite of the same bytes at the same place again is
-// harmless, and a block's length is published only after its bytes). Nothing here
-// may use stdio or a lock that the interrupted thread could hold.
-void flush_everything() {
-    bool locked = false;
-    if (!holding) {
-        for (int i = 0; i < 100 && !(locked = flush_lock.try_lock()); i++) sleep_1ms();
-    }
-    if (locked) {
-        flush_in_order();
-        flush_lock.unlock();
-        return;
-    }
+// One line per record with bytes that did not reach its file and were not raised:
+// its failure not yet taken by a statement; when taken_too, one taken by a statement
+// that a signal may have stopped before it raised the error; when held_too (at an
+// end, after the last flush), the bytes its block still holds. Then they count as
+// told. Safe in a signal handler when log is false.
+void tell(bool log, bool taken_too, bool held_too) {
+    if (!held_too && untold.load() == 0) return;
     for (gfs_buffer* b = blocks.load(std::memory_order_acquire); b; b = b->next) {
         if (!b->in_use.load(std::memory_order_acquire)) continue;
-        int64_t length = b->behind_length.load(std::memory_order_acquire);
-        if (length == 0) continue;
-        int64_t start = b->behind_start.load(), written = 0;
-        int32_t code = write_at(b->fd.load(), b->data.load(), length, start, &written);
-        if (code != gfs_ok) keep_pending(b, code, start + written, length - written);
+        int64_t missing = 0;
+        int32_t code = b->pending.load(std::memory_order_acquire) != 0 ? b->pending.exchange(0) : 0;
+        if (code != 0) {
+            int64_t lost = b->lost.exchange(0);
+            if (code < 0 || taken_too) missing += lost;
+            untold.fetch_sub(1);
+        }
+        // A failure published by a flush that a signal stopped names the bytes it held.
+        if (held_too && code >= 0) missing += b->behind_length.load(std::memory_order_acquire);
+        if (missing == 0) continue;
+        line_text line;
+        line.add(missing);
+        line.add(" bytes written to ");
+        add_file_name(&line, b->fd.load());
+        line.add(" did not reach the file\n");
+        for (size_t done = 0; done < line.length;) {
+            ssize_t n = ::write(STDERR_FILENO, line.text + done, line.length - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        if (log) libzv_log_error(LOGSCOPE_LIBZV, "%.*s.", int(line.length - 1), line.text);
+    }
+}
+
+// At an end (the exit, an ending signal), on any thread at any moment: with the lock
+// when it comes within 100 ms, or at once when the code this signal stopped holds it
+// on this thread; else without it, each block under its word alone. Nothing here may
+// use stdio, allocate, or wait long for what the stopped code holds.
+void flush_at_end() {
+    bool taken = false;
+    for (int i = 0; !holding && i < 100; i++) {
+        if (flush_lock.try_lock()) {
+            taken = holding = true;  // a second signal on this thread goes on at once
+            break;
+        }
+        sleep_1ms();
+    }
+    flush_in_order(true);
+    if (taken) {
+        holding = false;
+        flush_lock.unlock();
     }
 }
 
 void flush_at_exit() {
-    flush_everything();
-    gfs_buffers_tell_untold(true);
+    flush_at_end();
+    tell(true, false, true);
 }
 
 // What the platform layer tells before it opens or changes a file by name.
@@ -209,9 +276,11 @@ void platform_told(const gfs_os_identity* changing) {
         gfs_flush_all();
 }
 
+// A failure a statement took is named unless its error is pending: the signal may
+// have stopped that statement before it raised it.
 void flush_from_signal() {
-    flush_everything();
-    gfs_buffers_tell_untold(false);
+    flush_at_end();
+    tell(false, new_error.load(std::memory_order_relaxed) == 0, true);
 }
 
 }  // namespace
@@ -230,6 +299,8 @@ gfs_buffer* gfs_buffer_attach(int fd, uint64_t dev, uint64_t ino) {
         return nullptr;
     }
     {
+        // Unused, the block is read by nobody: a flush that takes its word looks at
+        // in_use first.
         hold h;
         b->fd.store(fd);
         b->dev = dev;
@@ -256,40 +327,56 @@ int32_t gfs_buffer_detach(gfs_buffer* b) {
     uint8_t* data;
     {
         hold h;
-        flush_held(b);
+        // The word, however long a flush without the lock (an ending signal on another
+        // thread) writes this block: the descriptor is closed after this returns.
+        take_word(b, word_flushing, false);
+        flushing_here = b;
+        write_held(b);
         b->in_use.store(false, std::memory_order_release);
         b->fd.store(-1);
         data = b->data.exchange(nullptr);
         b->ahead_length = 0;
+        flushing_here = nullptr;
+        give_word(b);
     }
     free(data);
     b->owner_position = nullptr;
     int32_t code = b->pending.exchange(0);
-    if (code) untold.fetch_sub(1);
-    b->lost.store(0);
-    return code;
+    if (code) {
+        untold.fetch_sub(1);
+        b->lost.store(0);
+    }
+    return code < 0 ? code : gfs_ok;
 }
 
 int32_t gfs_buffer_take_pending(gfs_buffer* b) {
-    if (b->pending.load(std::memory_order_relaxed) == 0) return gfs_ok;
-    int32_t code = b->pending.exchange(0);
-    if (code) {
-        // Told: the record goes on from where its bytes in the file stop, so that
-        // its next bytes follow them without a hole.
-        untold.fetch_sub(1);
-        b->lost.store(0);
-        if (b->owner_position) *b->owner_position = b->stopped_at.load();
+    for (;;) {
+        int32_t code = b->pending.load(std::memory_order_acquire);
+        if (code == 0) return gfs_ok;
+        if (code == gfs_buffer_taken) {
+            // The statement that took it has ended, so it raised the error.
+            if (!b->pending.compare_exchange_weak(code, 0, std::memory_order_acq_rel)) continue;
+            b->lost.store(0, std::memory_order_relaxed);
+            untold.fetch_sub(1);
+            return gfs_ok;
+        }
+        // Taken, not cleared: until this record's next statement a signal still names
+        // the bytes, unless the error is pending by then.
+        if (!b->pending.compare_exchange_weak(code, gfs_buffer_taken, std::memory_order_acq_rel)) continue;
+        // The record goes on from where its bytes in the file stop, so that its next
+        // bytes follow them without a hole.
+        if (b->owner_position) *b->owner_position = b->stopped_at.load(std::memory_order_relaxed);
+        return code;
     }
-    return code;
 }
 
 int32_t gfs_buffer_hole(gfs_buffer* b, int64_t position) {
     if (untold.load(std::memory_order_relaxed) == 0) return gfs_ok;
     for (gfs_buffer* other = blocks.load(std::memory_order_acquire); other; other = other->next) {
         if (other == b || !same_file(other, b)) continue;
-        int32_t code = other->pending.load();
+        int32_t code = other->pending.load(std::memory_order_acquire);
         struct stat st;
-        if (code && ::fstat(b->fd.load(std::memory_order_relaxed), &st) == 0 && position > st.st_size) return code;
+        if (code < 0 && ::fstat(b->fd.load(std::memory_order_relaxed), &st) == 0 && position > st.st_size) return code;
     }
     return gfs_ok;
 }
@@ -298,7 +385,7 @@ void gfs_buffer_settle(gfs_buffer* b) {
     if (dirty_blocks.load(std::memory_order_relaxed) == 0) return;
     hold h;
     for (gfs_buffer* other = blocks.load(std::memory_order_acquire); other; other = other->next)
-        if (same_file(other, b)) flush_held(other);
+        if (same_file(other, b)) flush_block(other, false);
 }
 
 void gfs_buffer_written(gfs_buffer* b) {
@@ -315,7 +402,7 @@ void gfs_buffer_changing(uint64_t dev, uint64_t ino) {
     if (dirty_blocks.load(std::memory_order_relaxed) != 0) {
         hold h;
         for (gfs_buffer* other = blocks.load(std::memory_order_acquire); other; other = other->next)
-            if (same_file(other, &key)) flush_held(other);
+            if (same_file(other, &key)) flush_block(other, false);
     }
     gfs_buffer_written(&key);
 }
@@ -327,6 +414,18 @@ void gfs_buffer_drop_all_ahead() {
 void gfs_buffers_switch_for_tests(bool on) { switched_off = !on; }
 
 bool gfs_buffers_switched_on() { return !switched_off; }
+
+void gfs_buffers_set_write_for_tests(gfs_buffer_write_fn write) { write_call = write ? write : ::pwrite; }
+
+void gfs_buffers_lock_for_tests(bool take) {
+    if (take) {
+        flush_lock.lock();
+        holding = true;
+    } else {
+        holding = false;
+        flush_lock.unlock();
+    }
+}
 
 int32_t gfs_buffer_fill(gfs_buffer* b, int64_t position, int64_t* count, int64_t* clear) {
     *count = 0;
@@ -372,43 +471,33 @@ int32_t gfs_buffer_append(gfs_buffer* b, int64_t position, const uint8_t* bytes,
     int64_t room = gfs_os_unlocked_length(b->fd.load(std::memory_order_relaxed), position, gfs_buffer_size);
     if (room < count) return 1;  // the write meets the lock itself, and is refused there
     hold h;
+    // The word, however long a flush without the lock writes what the block held;
+    // what it could not have (its word was busy at the settling) goes first.
+    take_word(b, word_adding, false);
+    b->adder.store(&thread_mark, std::memory_order_relaxed);
+    if (write_held(b) != gfs_ok) {
+        give_word(b);
+        return gfs_buffer_take_pending(b);
+    }
     b->behind_start.store(position, std::memory_order_relaxed);
     b->behind_room = room;
-    b->started = next_start++;
+    b->started.store(next_start++, std::memory_order_relaxed);
     memcpy(b->data.load(std::memory_order_relaxed), bytes, static_cast<size_t>(count));
     b->behind_length.store(count, std::memory_order_release);
     dirty_blocks.fetch_add(1, std::memory_order_relaxed);
+    give_word(b);
     return gfs_ok;
 }
 
 void gfs_flush_all() {
     if (dirty_blocks.load(std::memory_order_relaxed) == 0) return;
     hold h;
-    flush_in_order();
+    flush_in_order(false);
 }
 
 void gfs_flush_at_exit() { flush_at_exit(); }
 
-void gfs_buffers_tell_untold(bool log) {
-    if (untold.load() == 0) return;
-    for (gfs_buffer* b = blocks.load(std::memory_order_acquire); b; b = b->next) {
-        if (!b->in_use.load(std::memory_order_acquire) || b->pending.load() == 0) continue;
-        if (b->pending.exchange(0) == 0) continue;
-        untold.fetch_sub(1);
-        line_text line;
-        line.add(b->lost.exchange(0));
-        line.add(" bytes written to ");
-        add_file_name(&line, b->fd.load());
-        line.add(" did not reach the file\n");
-        for (size_t done = 0; done < line.length;) {
-            ssize_t n = ::write(STDERR_FILENO, line.text + done, line.length - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += size_t(n);
-        }
-        if (log) libzv_log_error(LOGSCOPE_LIBZV, "%.*s.", int(line.length - 1), line.text);
-    }
-}
+void gfs_buffers_tell_untold(bool log) { tell(log, false, false); }
 
 void gfs_buffers_reset_for_tests() {
     hold h;
@@ -421,9 +510,11 @@ void gfs_buffers_reset_for_tests() {
         b->ahead_length = 0;
         b->pending.store(0);
         b->lost.store(0);
+        b->owner.store(0);
         b->owner_position = nullptr;
     }
     untold.store(0);
+    write_call = ::pwrite;
 }
 
 void gfs_buffers_global_init() {

@@ -14,12 +14,28 @@
 //   the record's position goes back to where its bytes stop in the file, and no later
 //   byte of the file lands past that point (after a hole) until the failure is told;
 // - blocks reach their files in the order they were started;
-// - an end that is no statement tells each failure not yet told on standard error.
-// The program thread owns the records; the housekeeping thread and the ending
-// signals only flush, under the buffers' lock. Bytes that follow what a block holds
-// are added without that lock: the program thread takes the block's hand-over word
-// for the copy, and a flush takes the same word for its write (see gfs_buffer_claim).
+// - an end that is no statement tells each failure not yet told on standard error,
+//   with the bytes it could not write, so that the file always holds a prefix of what
+//   its number wrote and every byte missing from it was raised or named.
+// The program thread owns the records; the housekeeping thread, the exit and the
+// ending signals only flush. Flushes take the buffers' lock, except at an end that
+// cannot have it within 100 ms.
+//
+// The hand-over word (`owner`) says who may touch a block's held bytes, its position
+// and, for writing, its descriptor and data: 0 nobody, 1 the program thread (adding
+// bytes after those held, or starting the block again), 2 a flush writing them, or
+// CLOSE giving the block up. A block's bytes are written only by the holder of its
+// word, or at an end by the thread that holds it, interrupted there by the signal (it
+// never runs again, and what it had published stays as it was). CLOSE takes the word,
+// from a flush without the lock too, before it marks the block unused and frees its
+// data, and the descriptor is closed only after that; a flush reads the descriptor
+// and data only once it holds the word and has seen the block in use. So no byte is
+// ever written through a descriptor that another OPEN has been given since. A word
+// held by another thread past 100 ms (a flush stuck in its write, a thread stopped)
+// leaves the block held: a later flush writes it, and an end names its bytes.
 #pragma once
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -33,24 +49,29 @@ struct gfs_buffer {
     // Read-ahead: the program thread's alone.
     int64_t ahead_start = 0;
     int64_t ahead_length = 0;
-    // Write-behind: changed under the lock; atomic for the ending signals, which read
-    // it without waiting. behind_start only moves while nothing is held.
+    // Write-behind: changed by the holder of the word; atomic for the flushes that look
+    // before they take it. behind_start only moves while nothing is held.
     std::atomic<int64_t> behind_start{0};
     std::atomic<int64_t> behind_length{0};
     int64_t behind_room = 0;  // bytes from behind_start before another opener's lock
+    // A failed flush: 0 none; its code (below 0) until a statement takes it; then
+    // gfs_buffer_taken until the record's next statement (a signal may stop the one
+    // that took it before it raised the error). Published with release after the two
+    // below: the bytes that did not reach the file, and where the record's bytes in the
+    // file stop (its position once the failure is told).
     std::atomic<int32_t> pending{0};
-    // A failed flush not yet told: the bytes that did not reach the file, and where
-    // the record's bytes in the file stop (its position once the failure is told).
     std::atomic<int64_t> lost{0};
     std::atomic<int64_t> stopped_at{0};
     int64_t* owner_position = nullptr;  // the record's position (program thread)
-    uint64_t started = 0;               // order of the held block's first byte (under the lock)
-    // The hand-over word: who may touch the held bytes now (0 nobody, 1 the program
-    // thread adding bytes, 2 a flush writing them).
+    std::atomic<uint64_t> started{0};   // order of the held block's first byte (set under the lock)
+    // The hand-over word (see the top of this file), and the thread that adds bytes
+    // (set when it starts the block), for an end on that thread to know it.
     std::atomic<int32_t> owner{0};
+    std::atomic<const void*> adder{nullptr};
 };
 
 constexpr int64_t gfs_buffer_size = 64 * 1024;
+constexpr int32_t gfs_buffer_taken = 1;
 
 // A buffer for an open regular file (dev, ino name it for the other records of the
 // same file). Null when no memory is left: the record then goes to the system.
@@ -59,8 +80,9 @@ gfs_buffer* gfs_buffer_attach(int fd, uint64_t dev, uint64_t ino);
 // the failed flush or of one kept from before.
 int32_t gfs_buffer_detach(gfs_buffer* b);
 
-// The code of a flush that failed since the last statement on this record (taken);
-// the record's position then goes back to where its bytes in the file stop.
+// The code of a flush that failed since the last statement on this record (taken: the
+// caller raises it); the record's position then goes back to where its bytes in the
+// file stop.
 int32_t gfs_buffer_take_pending(gfs_buffer* b);
 // Before bytes go to b's file at position (after settling): another record's failure
 // not yet told left the file shorter than the bytes written before these, so they
@@ -88,6 +110,13 @@ void gfs_buffer_drop_all_ahead();
 // to the system byte for byte, as before buffers existed. On by default.
 void gfs_buffers_switch_for_tests(bool on);
 bool gfs_buffers_switched_on();
+// Tests: the call that writes held bytes to their file (nullptr: pwrite), to stand for
+// a disk that fills or a write that stalls.
+using gfs_buffer_write_fn = ssize_t (*)(int fd, const void* bytes, size_t count, off_t position);
+void gfs_buffers_set_write_for_tests(gfs_buffer_write_fn write);
+// Tests: the buffers' lock taken (true) or given back (false) by the calling thread, as
+// a flush stuck in a write holds it.
+void gfs_buffers_lock_for_tests(bool take);
 
 // Read-ahead. The bytes held at position (none: false). Inline: the byte readers ask
 // for every byte.
@@ -115,8 +144,8 @@ int32_t gfs_buffer_append(gfs_buffer* b, int64_t position, const uint8_t* bytes,
 // The fast way to add bytes: room for count bytes right after what the block holds,
 // for the caller to fill and then hand back with gfs_buffer_commit (no other buffer
 // call in between). Null when the bytes cannot simply follow (nothing held, another
-// position, too little room, a flush under way, a failed flush to report): then
-// gfs_buffer_append.
+// position, too little room, a flush under way, a failed flush to report or just
+// reported): then gfs_buffer_append.
 inline uint8_t* gfs_buffer_claim(gfs_buffer* b, int64_t position, int64_t count) {
     if (b->pending.load(std::memory_order_relaxed) != 0) return nullptr;
     int32_t free_word = 0;
@@ -134,12 +163,14 @@ inline void gfs_buffer_commit(gfs_buffer* b, int64_t count) {
     b->owner.store(0, std::memory_order_release);
 }
 
-// Every block flushed at the end of the process: never waits long for the lock; then
-// every failure not yet told goes to standard error (and the log).
+// Every block flushed at the end of the process, on any thread: never waits long for
+// the lock or a block; then every failure not yet told, and the bytes of a block that
+// could not be had, go to standard error (and the log).
 void gfs_flush_at_exit();
-// An end that is no statement: one line on standard error per record whose written
-// bytes did not all reach its file, naming the file and the bytes missing; then the
-// failure counts as told. Safe in a signal handler when log is false.
+// No statement is left to raise a failure (CLOSE of every number, the shutdown): one
+// line on standard error (and the log) per record whose written bytes did not all
+// reach its file, naming the file and the bytes missing; then the failure counts as
+// told. Failures a statement has taken count as told already.
 void gfs_buffers_tell_untold(bool log);
 // Every block given up without a flush (tests: the records were forgotten).
 void gfs_buffers_reset_for_tests();
