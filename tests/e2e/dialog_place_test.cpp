@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -156,13 +157,14 @@ protected:
         EXPECT_EQ(system(command.c_str()), 0);
         XSetErrorHandler(handler_before);
     }
+    // Whether the program has run every command so far.
+    bool done() {
+        auto lines = lines_of(folder + "/places");
+        return !lines.empty() && lines.back().rfind(std::to_string(commands) + " ", 0) == 0;
+    }
     // The command, once the program has run every one before it.
     void command(const std::string& text) {
-        std::string prefix = std::to_string(commands) + " ";
-        ASSERT_TRUE(eventually([&] {
-            auto lines = lines_of(folder + "/places");
-            return !lines.empty() && lines.back().rfind(prefix, 0) == 0;
-        }));
+        ASSERT_TRUE(eventually([&] { return done(); }));
         ASSERT_TRUE(send_step(folder, ++commands, text));
     }
 
@@ -176,8 +178,9 @@ protected:
 
 TEST_P(FirstAppearance, ABoxShowsItsTextAtItsPlaceCentredOnItsOwnerOrTheDesktop) {
     ASSERT_NE(window, 0u);
-    // twm tells nothing of the frame it adds before it shows it: the box is moved once.
-    const size_t most_places = GetParam() == window_manager::twm ? 2 : 1;
+    // twm tells nothing of the frame it adds before it shows it, so the box is moved
+    // once; and it may show its frame for a moment before it has given it its size.
+    const size_t most_places = GetParam() == window_manager::twm ? 3 : 1;
     const struct {
         const char* what;
         const char* before;
@@ -192,15 +195,20 @@ TEST_P(FirstAppearance, ABoxShowsItsTextAtItsPlaceCentredOnItsOwnerOrTheDesktop)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         command(r.before);
+        ASSERT_TRUE(eventually([&] { return done(); }));
         screen_rect owner;
         if (r.owned) {
-            // Where the window manager put it (twm reads a place asked for as the
-            // frame's inside corner): once it stands still.
+            // Where the window manager put it, once it stands still: at the place asked
+            // for, or 2 pixels before it under twm, which reads a place asked for as
+            // its frame's inside corner.
+            int x = 0, y = 0;
+            sscanf(r.before, "move %d %d", &x, &y);
             ASSERT_TRUE(eventually([&] {
                 screen_rect before = x11_frame_rect(window);
                 usleep(100000);
                 owner = x11_frame_rect(window);
-                return x11_window_viewable(window) && owner == before && owner.width > 0;
+                return x11_window_viewable(window) && owner == before && std::abs(owner.x - x) <= 2 &&
+                       std::abs(owner.y - y) <= 2;
             })) << "owner " << owner;
         } else {
             ASSERT_TRUE(eventually([&] { return !x11_window_viewable(window); }));
@@ -212,11 +220,14 @@ TEST_P(FirstAppearance, ABoxShowsItsTextAtItsPlaceCentredOnItsOwnerOrTheDesktop)
         ASSERT_FALSE(seen.empty()) << "no box";
         std::vector<sighting> places = places_of(seen);
         EXPECT_LE(places.size(), most_places) << "the box's places over its first half second:" << shown(places);
-        // Its text shows at its first place: no blank box while its place is settled.
-        bool drawn_first = false;
-        for (const sighting& s : seen)
-            drawn_first = drawn_first || (s.drawn && s.frame == places[0].frame && s.client == places[0].client);
-        EXPECT_TRUE(drawn_first) << "the box is blank at its first place:" << shown(places);
+        // Its text shows before the box reaches its last place: no blank box while its
+        // place is checked.
+        bool drawn_early = false;
+        for (const sighting& s : seen) {
+            if (places.size() > 1 && s.frame == places.back().frame && s.client == places.back().client) break;
+            drawn_early = drawn_early || s.drawn;
+        }
+        EXPECT_TRUE(drawn_early) << "the box is blank until its last place:" << shown(places);
 
         unsigned long box = 0;
         ASSERT_TRUE(eventually([&] {
