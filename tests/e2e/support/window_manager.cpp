@@ -19,6 +19,7 @@ const char* window_manager_name(window_manager manager) {
     case window_manager::openbox: return "Openbox";
     case window_manager::metacity: return "Metacity";
     case window_manager::kwin: return "KWin";
+    case window_manager::twm: return "Twm";
     case window_manager::reframing: return "Reframing";
     case window_manager::absurd_extents: return "AbsurdExtents";
     }
@@ -81,9 +82,38 @@ bool settled_manager(int64_t deadline) {
     return alike >= 3;
 }
 
+// Whether a client redirects the root window's children, as a window manager does (one
+// that names no check window is found so). Read from the root's event masks, without
+// asking for the redirect, which would keep the manager from taking it.
+bool root_redirected() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    XWindowAttributes a;
+    bool redirected =
+        XGetWindowAttributes(d, DefaultRootWindow(d), &a) && (a.all_event_masks & SubstructureRedirectMask);
+    XCloseDisplay(d);
+    return redirected;
+}
+
+// twm's settings for the tests, in the manager's folder: transient windows framed too
+// (as its system settings have them), new windows placed where they ask or anywhere
+// rather than by the user with the pointer, and fonts that a bare X server has.
+bool write_twm_settings(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "w");
+    if (!f) return false;
+    fputs("NoGrabServer\nDecorateTransients\nRandomPlacement\nUsePPosition \"on\"\n", f);
+    for (const char* font : {"TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont"})
+        fprintf(f, "%s \"fixed\"\n", font);
+    return fclose(f) == 0;
+}
+
 }  // namespace
 
 std::string window_manager_missing(window_manager manager) {
+    if (manager == window_manager::twm) {
+        if (system("command -v twm >/dev/null 2>&1") == 0) return "";
+        return "twm is not installed (Debian: twm, as scripts/install-deps installs it)";
+    }
     if (manager != window_manager::kwin) return "";
     if (system("command -v kwin_x11 >/dev/null 2>&1") == 0) return "";
     return "kwin_x11 is not installed (Debian: kwin-x11 and kwin-style-breeze, as scripts/install-deps installs them)";
@@ -114,6 +144,12 @@ bool window_manager_start(window_manager manager, running_window_manager* runnin
         env.insert(env.end(), {"XDG_RUNTIME_DIR=" + running->folder, "DBUS_SESSION_BUS_ADDRESS=disabled:",
                                "QT_QPA_PLATFORM=xcb", "KWIN_COMPOSE=N", "kwin_x11", "--replace"});
         break;
+    case window_manager::twm:
+        if (!write_twm_settings(running->folder + "/twmrc")) return false;
+        // In the C locale: its fonts are then single ones, not sets of fonts for every
+        // character set, of which a bare server lacks most.
+        env.insert(env.end(), {"HOME=" + running->folder, "LC_ALL=C", "twm", "-f", running->folder + "/twmrc"});
+        break;
     case window_manager::reframing: env.insert(env.end(), {ZV_REFRAME_WM}); break;
     case window_manager::absurd_extents:
         env.insert(env.end(), {ZV_REFRAME_WM, "--period-ms", "0", "--extents", "0xFFFFFFFF", "100000",
@@ -124,7 +160,9 @@ bool window_manager_start(window_manager manager, running_window_manager* runnin
     running->process = child_start(env, unset);
     if (running->process.pid <= 0) return false;
     int64_t deadline = monotonic_ms() + 20000;
-    while (!x11_window_manager_running()) {
+    // twm names no check window: it is up once it redirects the root's children.
+    auto up = [&] { return manager == window_manager::twm ? root_redirected() : x11_window_manager_running(); };
+    while (!up()) {
         if (monotonic_ms() > deadline || !child_running(running->process)) return false;
         usleep(20000);
     }

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "dialog/dialog_layer.h"
+#include "dialog/x11_dialog_place.h"
 #include "dialog/x11_keysym.h"
 #include "glut/x11_window.h"
 #include "platform/x11_desktop.h"
@@ -54,14 +55,30 @@ struct dx_window {
     Window owner = 0;
     bool owner_had_focus = false;
     bool popup = false;
-    // Where the frame goes: centred on this point, whole on the monitor.
+    // Where the frame goes: centred on this point, given in half pixels (the centre of
+    // an owner of odd size lies between two), and whole on the monitor.
     x11_rect monitor;
-    int32_t centre_x = 0, centre_y = 0;
+    int32_t centre2_x = 0, centre2_y = 0;
     // The frame's extents around the window (left, right, top, bottom), as the window
     // manager gives them before the map or shows them after it; 0 until known.
     int32_t extents[4] = {0, 0, 0, 0};
+    // The window manager told the extents before the map: the window asks for its
+    // frame's corner (north-west gravity), and the frame shows in its place. Otherwise
+    // it asks for its centre (centre gravity), where a window manager puts the centre
+    // of whatever frame it adds, and the place is checked once the frame shows.
+    bool extents_told = false;
     // The place last asked for.
     int32_t asked_x = 0, asked_y = 0;
+    // The check of the place after the map, run from dx_next_event so that the
+    // dialog draws and answers meanwhile.
+    struct {
+        bool pending = false;
+        uint64_t next_ms = 0, deadline_ms = 0;
+        x11_frame_place last{};   // the frame read last
+        int alike = 0;            // reads in a row that found it there
+        int moves = 0;
+        x11_rect moved_from{};    // the settled frame before the last move
+    } check;
 };
 
 namespace {
@@ -151,23 +168,21 @@ void choose_area(dx_window* w) {
     const x11_rect screen{0, 0, DisplayWidth(w->display, w->screen), DisplayHeight(w->display, w->screen)};
     x11_frame_place owner;
     if (w->owner && x11_frame_of(w->display, w->owner, &owner)) {
-        w->centre_x = owner.frame.x + owner.frame.width / 2;
-        w->centre_y = owner.frame.y + owner.frame.height / 2;
-        if (!x11_monitor_holding(w->centre_x, w->centre_y, &w->monitor)) w->monitor = screen;
+        w->centre2_x = 2 * owner.frame.x + owner.frame.width;
+        w->centre2_y = 2 * owner.frame.y + owner.frame.height;
+        if (!x11_monitor_holding(w->centre2_x / 2, w->centre2_y / 2, &w->monitor)) w->monitor = screen;
         return;
     }
     if (!x11_desktop_area(&w->monitor)) w->monitor = screen;
-    w->centre_x = w->monitor.x + w->monitor.width / 2;
-    w->centre_y = w->monitor.y + w->monitor.height / 2;
+    w->centre2_x = 2 * w->monitor.x + w->monitor.width;
+    w->centre2_y = 2 * w->monitor.y + w->monitor.height;
 }
 
-// A side of the frame's corner: centred, and inside the monitor when it fits.
-int32_t centred(int32_t centre, int32_t size, int32_t start, int32_t room) {
-    return std::max(start, std::min(centre - size / 2, start + room - size));
-}
+int32_t frame_width(const dx_window* w) { return w->width + w->extents[0] + w->extents[1]; }
+int32_t frame_height(const dx_window* w) { return w->height + w->extents[2] + w->extents[3]; }
 
-// The corner asked for is the frame's: a window manager puts the frame's corner
-// where a window of the default gravity asks to be.
+// The place to ask for: the frame's corner, or with centre gravity the window's
+// corner for its centre to stand on the frame's (extents still unknown count as 0).
 void place(dx_window* w, int32_t* x, int32_t* y) {
     const x11_rect& area = w->monitor;
     if (w->popup) {
@@ -175,12 +190,16 @@ void place(dx_window* w, int32_t* x, int32_t* y) {
         *y = std::max(area.y, area.y + area.height - w->height - 48);
         return;
     }
-    *x = centred(w->centre_x, w->width + w->extents[0] + w->extents[1], area.x, area.width);
-    *y = centred(w->centre_y, w->height + w->extents[2] + w->extents[3], area.y, area.height);
+    *x = dx_frame_start(w->centre2_x, frame_width(w), area.x, area.width);
+    *y = dx_frame_start(w->centre2_y, frame_height(w), area.y, area.height);
+    if (w->extents_told) return;
+    *x = dx_centred_window_start(*x, frame_width(w), w->width);
+    *y = dx_centred_window_start(*y, frame_height(w), w->height);
 }
 
 // A window manager that offers it tells the frame's extents before the window is
-// mapped, so that the frame is placed whole at once.
+// mapped (on the window, as _NET_FRAME_EXTENTS), so that the frame is placed whole at
+// once. The answer is awaited for at most 200 ms, woken by the property's change.
 void ask_frame_extents(dx_window* w) {
     Display* d = w->display;
     Window root = RootWindow(d, w->screen);
@@ -197,9 +216,21 @@ void ask_frame_extents(dx_window* w) {
     e.xclient.format = 32;
     XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XFlush(d);
-    for (int i = 0; i < 50; i++) {
-        if (x11_frame_extents(d, w->window, w->extents)) return;
-        usleep(4000);
+    for (uint64_t deadline = now_ms() + 200;;) {
+        if (x11_frame_extents(d, w->window, w->extents)) {
+            w->extents_told = true;
+            return;
+        }
+        // Property changes on the unmapped window (the answer among them); nothing
+        // else reads them.
+        XEvent change;
+        bool changed = false;
+        while (XCheckTypedWindowEvent(d, w->window, PropertyNotify, &change)) changed = true;
+        if (changed) continue;
+        uint64_t now = now_ms();
+        if (now >= deadline) return;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, int(std::min<uint64_t>(deadline - now, 10)));
     }
 }
 
@@ -208,49 +239,58 @@ bool holds(const x11_rect& outer, const x11_rect& inner) {
            outer.y + outer.height >= inner.y + inner.height;
 }
 
-// The frame once the window manager is done with it. A window may show before its
-// frame has its size and place (kwin shows it in a frame of 1 x 1 at the origin, then
-// gives the frame its size, then moves it): a frame is taken once it holds the window
-// and three reads 20 ms apart find it and the window in the same place. False when
-// it does not settle within a second.
-bool settled_frame(dx_window* w, x11_frame_place* settled) {
-    constexpr int reads_alike = 3;
-    x11_frame_place last{};
-    int alike = 0;
-    for (uint64_t deadline = now_ms() + 1000;;) {
-        x11_frame_place p;
-        if (x11_frame_of(w->display, w->window, &p) && holds(p.frame, p.client)) {
-            alike = alike > 0 && p.frame == last.frame && p.client == last.client ? alike + 1 : 1;
-            last = p;
-            if (alike == reads_alike) {
-                *settled = p;
-                return true;
-            }
-        } else {
-            alike = 0;
-        }
-        if (now_ms() >= deadline) return false;
-        usleep(20000);
-    }
+// The check of the place, for a window manager that told no extents before the map.
+// A window may show before its frame has its size and place (kwin shows it in a frame
+// of 1 x 1 at the origin first): a frame is taken once it holds the window and three
+// reads 20 ms apart find it and the window in the same place. A settled frame that
+// stands elsewhere than it should is moved by the difference; a window manager may
+// read a move otherwise than the place asked for at the map (twm reads it as the
+// frame's inside corner), so the place is checked again after each move, up to three
+// moves. The check gives up on a frame that does not settle within a second of the
+// map or of a move, and when a move leaves the frame where it was.
+constexpr int reads_alike = 3, read_every_ms = 20, settle_ms = 1000, most_moves = 3;
+
+void start_check(dx_window* w) {
+    uint64_t now = now_ms();
+    w->check.pending = true;
+    w->check.next_ms = now;
+    w->check.deadline_ms = now + settle_ms;
+    w->check.alike = 0;
 }
 
-// Once the window manager has framed and placed the window: a frame that stands
-// elsewhere than asked (a window manager that reads the place otherwise) is moved by
-// the difference.
-void correct_place(dx_window* w) {
+void check_place(dx_window* w) {
+    auto& c = w->check;
+    uint64_t now = now_ms();
+    c.next_ms = now + read_every_ms;
     x11_frame_place p;
-    if (w->popup || !settled_frame(w, &p)) return;
+    if (x11_frame_of(w->display, w->window, &p) && holds(p.frame, p.client)) {
+        c.alike = c.alike > 0 && p.frame == c.last.frame && p.client == c.last.client ? c.alike + 1 : 1;
+        c.last = p;
+    } else {
+        c.alike = 0;
+    }
+    if (c.alike < reads_alike) {
+        if (now >= c.deadline_ms) c.pending = false;
+        return;
+    }
+    c.pending = false;
+    if (c.moves > 0 && p.frame == c.moved_from) return;
     w->extents[0] = p.client.x - p.frame.x;
     w->extents[2] = p.client.y - p.frame.y;
     w->extents[1] = p.frame.width - p.client.width - w->extents[0];
     w->extents[3] = p.frame.height - p.client.height - w->extents[2];
-    int32_t x, y;
-    place(w, &x, &y);
-    if (x == p.frame.x && y == p.frame.y) return;
-    w->asked_x += x - p.frame.x;
-    w->asked_y += y - p.frame.y;
+    const x11_rect& area = w->monitor;
+    if (dx_frame_in_place(p.frame.x, w->centre2_x, p.frame.width, area.x, area.width) &&
+        dx_frame_in_place(p.frame.y, w->centre2_y, p.frame.height, area.y, area.height))
+        return;
+    if (c.moves == most_moves) return;
+    w->asked_x += dx_frame_start(w->centre2_x, p.frame.width, area.x, area.width) - p.frame.x;
+    w->asked_y += dx_frame_start(w->centre2_y, p.frame.height, area.y, area.height) - p.frame.y;
     XMoveWindow(w->display, w->window, w->asked_x, w->asked_y);
-    XSync(w->display, False);
+    XFlush(w->display);
+    c.moves++;
+    c.moved_from = p.frame;
+    start_check(w);
 }
 
 void fix_size(dx_window* w) {
@@ -258,9 +298,10 @@ void fix_size(dx_window* w) {
     if (!hints) return;
     int32_t x, y;
     place(w, &x, &y);
-    hints->flags = PPosition | USPosition | PMinSize | PMaxSize;
+    hints->flags = PPosition | USPosition | PMinSize | PMaxSize | PWinGravity;
     hints->x = x;
     hints->y = y;
+    hints->win_gravity = w->popup || w->extents_told ? NorthWestGravity : CenterGravity;
     hints->min_width = hints->max_width = w->width;
     hints->min_height = hints->max_height = w->height;
     XSetWMNormalHints(w->display, w->window, hints);
@@ -365,8 +406,13 @@ dx_window* create(dx_connection* c, const char* instance, const char* window_cla
     w->wm_delete = XInternAtom(d, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(d, w->window, &w->wm_delete, 1);
     w->gc = XCreateGC(d, w->window, 0, nullptr);
-    if (!popup) ask_frame_extents(w);
+    // The size goes first: a window manager tells the frame it gives a window of fixed
+    // size (openbox gives a resizable one a taller bottom edge).
     fix_size(w);
+    if (!popup) {
+        ask_frame_extents(w);
+        if (w->extents_told) fix_size(w);
+    }
     make_back_buffer(w);
     if (!popup) open_input_context(w);
     return w;
@@ -428,12 +474,12 @@ void dx_show(dx_window* w) {
         XWindowAttributes a;
         if (XGetWindowAttributes(d, w->window, &a) && a.map_state == IsViewable) {
             XSetInputFocus(d, w->window, RevertToParent, CurrentTime);
-            correct_place(w);
             break;
         }
         usleep(5000);
     }
     XSync(d, False);
+    if (!w->popup && !w->extents_told) start_check(w);
 }
 
 void dx_close(dx_window* w) {
@@ -472,12 +518,17 @@ void dx_next_event(dx_window* w, dx_event* out, int32_t timeout_ms) {
     *out = dx_event{};
     uint64_t deadline = timeout_ms < 0 ? 0 : now_ms() + uint64_t(timeout_ms);
     for (;;) {
+        if (w->check.pending && now_ms() >= w->check.next_ms) check_place(w);
         if (!XEventsQueued(d, QueuedAfterFlush)) {
             int wait = -1;
+            uint64_t now = now_ms();
             if (timeout_ms >= 0) {
-                uint64_t now = now_ms();
                 if (now >= deadline) return;
                 wait = int(deadline - now);
+            }
+            if (w->check.pending) {
+                int until_check = w->check.next_ms > now ? int(w->check.next_ms - now) : 0;
+                wait = wait < 0 ? until_check : std::min(wait, until_check);
             }
             pollfd p{ConnectionNumber(d), POLLIN, 0};
             poll(&p, 1, wait);

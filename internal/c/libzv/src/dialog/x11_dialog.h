@@ -5,7 +5,9 @@
 //
 // A dialog opens its window with dx_open (class "ZvDialog", instance by kind, the
 // title in UTF-8, its frame centred on the program's window's frame and standing on
-// that window's monitor, else centred on the desktop), draws into a
+// that window's monitor, else centred on the desktop; the frame is placed before the
+// map from the extents that the window manager tells on request, else by the window's
+// centre and checked once it shows), draws into a
 // back buffer between dx_begin and dx_end, and runs its own loop on dx_next_event until
 // it has an answer. dx_close gives the focus back to the program's window when it had it.
 // Caller holds dialog_lock(). Beyond its own windows the layer reads the program's
@@ -29,7 +31,9 @@ dx_window* dx_open(const char* instance, const std::string& title, int32_t width
 // frame), at the bottom right of the desktop. Shown with dx_show_unfocused.
 dx_window* dx_open_notifier(const std::string& title, int32_t width, int32_t height);
 void dx_show_unfocused(dx_window* w);
-// Maps the window, waits until it shows and gives it the keyboard focus.
+// Maps the window, waits until it shows and gives it the keyboard focus. It does not
+// wait for the place to be checked: the dialog draws at once, and dx_next_event checks
+// the place meanwhile.
 void dx_show(dx_window* w);
 void dx_close(dx_window* w);
 void dx_resize(dx_window* w, int32_t width, int32_t height);
@@ -50,7 +54,8 @@ struct dx_event {
 };
 // Waits for the next event that concerns the dialog; events of other windows on the
 // connection are dropped meanwhile, so a dialog redraws after a nested one closes (timeout_ms < 0: no limit; kind none
-// when the time ran out).
+// when the time ran out). While the window's place is still to be checked, the frame
+// is read every 20 ms in between, and moved when it stands elsewhere.
 void dx_next_event(dx_window* w, dx_event* e, int32_t timeout_ms = -1);
 
 // Text metrics of the dialog font ("Arial-9") and its bold face.
