@@ -9,8 +9,9 @@
 //   LATENCY_PRESSES=50 bench_latency   fewer presses
 //   LATENCY_CPUS=4,5 bench_latency     the two processors (default: the last two allowed)
 //   LATENCY_ONLY=sdl2,inkey bench_latency   only these key cases (freeglut, sdl2, inkey,
-//                                      keydown, auto, sleep_display, sleep), no pacing
-//                                      or idle figures
+//                                      keydown, auto, sleep_display, sleep, moving), and
+//                                      the pacing figures when "pacing" is named; no idle
+//                                      figure
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -379,11 +380,15 @@ int main() {
                               {"sleep_display", "SLEEP, draw, _DISPLAY"},
                               {"sleep", "SLEEP, draw (runtime updates)"}};
     for (auto& c : cases) rows.push_back({c[1], measure(c[0], {zv, c[0]}, "latency-runtime")});
+    // A game's picture moves each frame, so each pass presents: the key then shows as
+    // the window's pace allows.
+    rows.push_back({"INKEY$, draw moving, _DISPLAY, _LIMIT 60", measure("moving", {zv, "moving"}, "latency-runtime")});
 
     bool all = !getenv("LATENCY_ONLY");
-    pacing glut_pace = all ? frame_pacing({glut, "pace"}, "latency-freeglut") : pacing{};
-    pacing sdl_pace = all ? frame_pacing({sdl, "pace"}, "latency-sdl2") : pacing{};
-    pacing zv_pace = all ? frame_pacing({zv, "pace"}, "latency-runtime") : pacing{};
+    bool paced = all || wanted("pacing");
+    pacing glut_pace = paced ? frame_pacing({glut, "pace"}, "latency-freeglut") : pacing{};
+    pacing sdl_pace = paced ? frame_pacing({sdl, "pace"}, "latency-sdl2") : pacing{};
+    pacing zv_pace = paced ? frame_pacing({zv, "pace"}, "latency-runtime") : pacing{};
     double idle = all ? idle_share(LATENCY_DEMO) : NAN;
     XCloseDisplay(dpy);
     stop(xvfb);
@@ -409,15 +414,13 @@ int main() {
     const figures& keydown = rows[3].f;
     const figures& sleep_display = rows[5].f;
     printf("\nGoals\n");
-    printf("  _DISPLAY game loop within 1.5x of SDL2 (median, p95):   %5.2f %5.2f  %s\n",
-           inkey.median / floor_sdl.median, inkey.p95 / floor_sdl.p95,
-           verdict(inkey.median <= 1.5 * floor_sdl.median && inkey.p95 <= 1.5 * floor_sdl.p95));
-    printf("  _KEYDOWN loop within 1.5x of SDL2 (median, p95):        %5.2f %5.2f  %s\n",
-           keydown.median / floor_sdl.median, keydown.p95 / floor_sdl.p95,
-           verdict(keydown.median <= 1.5 * floor_sdl.median && keydown.p95 <= 1.5 * floor_sdl.p95));
-    printf("  SLEEP with _DISPLAY within 1.5x of freeglut (median, p95): %5.2f %5.2f  %s\n",
-           sleep_display.median / floor_glut.median, sleep_display.p95 / floor_glut.p95,
-           verdict(sleep_display.median <= 1.5 * floor_glut.median && sleep_display.p95 <= 1.5 * floor_glut.p95));
+    auto no_later = [](const char* what, const figures& f, const figures& floor) {
+        printf("  %-55s %5.2f %5.2f  %s\n", what, f.median / floor.median, f.p95 / floor.p95,
+               verdict(f.median <= floor.median && f.p95 <= floor.p95));
+    };
+    no_later("_DISPLAY game loop no later than SDL2 (median, p95):", inkey, floor_sdl);
+    no_later("_KEYDOWN loop no later than SDL2 (median, p95):", keydown, floor_sdl);
+    no_later("SLEEP with _DISPLAY no later than SDL2 (median, p95):", sleep_display, floor_sdl);
     printf("  _DISPLAY pacing at least 59 fps:                        %5.2f        %s\n", zv_pace.fps,
            verdict(zv_pace.fps >= 59));
     printf("  _DISPLAY jitter no worse than freeglut's:               %5.2f %5.2f  %s\n", zv_pace.jitter,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "clock/clock.h"
 #include "core/statement_flags.h"
@@ -31,11 +32,18 @@ int32_t screen_frame = 0;
 int64_t screen_frame_order = 0;
 // The 1 x 1 black image the letterbox bars are drawn with.
 int32_t letterbox_image = 0;
-// Pacing (nanoseconds of clock_ticks_ns): the earliest moment of the next present;
-// the moment of the next look for something new while nobody handed anything over;
-// whether a display callback is wanted (something was handed over, or the look is due).
-int64_t present_due = 0;
+// Pacing (nanoseconds of clock_ticks_ns). Presents keep to max_fps through an
+// allowance: each period adds one present, each present takes one. allowance is what
+// was left at allowance_mark; it starts full.
+constexpr double full_allowance = std::numeric_limits<double>::infinity();
+int64_t allowance_mark = 0;
+double allowance = full_allowance;
+// The moment of the next look for something new while nobody handed anything over,
+// the last look, and the period the look was paced with.
 int64_t look_due = 0;
+int64_t look_last = 0;
+int64_t look_period = 0;
+// Whether a display callback is wanted (something was handed over, or the look is due).
 bool display_wanted = true;
 // When the display callback under way began (-1 outside one): a present is paced
 // from its start, so that the time it takes to draw does not slow the pace.
@@ -299,30 +307,64 @@ int64_t pace_period() {
     return period < 1e18 ? static_cast<int64_t>(period) : static_cast<int64_t>(1e18);
 }
 
+// The most presents the allowance holds: three, or more at high rates. _LIMIT keeps
+// its schedule for a frame up to 32 ms late (and a millisecond more, as its clock
+// counts whole ones), then hands over the frames it owes at once. A program paced by
+// it at the window's rate never gets ahead afterwards, so the allowance must hold that
+// backlog besides the present due, or the window would stay behind its frames for good.
+double allowance_limit(int64_t period) { return std::max(3.0, 1.0 + 33e6 / static_cast<double>(period)); }
+
+// The allowance now. It grows at the rate in force, so a new _FPS counts from the
+// last present, not from a moment the old rate named.
+double allowance_at(int64_t now, int64_t period) {
+    double grown =
+        allowance + static_cast<double>(std::max<int64_t>(now - allowance_mark, 0)) / static_cast<double>(period);
+    return std::min(grown, allowance_limit(period));
+}
+
+// Allowed within a few nanoseconds of the moment the allowance reaches one present.
+constexpr double whole_present = 1.0 - 1e-6;
+
+// When the allowance reaches one present (now when it has).
+int64_t present_allowed_at(int64_t now, int64_t period) {
+    double left = allowance_at(now, period);
+    if (left >= whole_present) return now;
+    return now + static_cast<int64_t>(std::ceil((1.0 - left) * static_cast<double>(period)));
+}
+
 }  // namespace
 
 void presenter_presented() {
-    int64_t now = display_started >= 0 ? display_started : clock_ticks_ns(), period = pace_period();
-    // Presents keep to a schedule of one a period. A late present carries at most
-    // half a period of backlog, so that the next one comes no sooner than half a
-    // period after it; frames handed over on time are presented as they come.
-    present_due = std::max(present_due + period, now + period / 2);
+    int64_t now = display_started >= 0 ? display_started : clock_ticks_ns();
+    // A present the pace did not ask for (an expose, a resize) takes what is left: the
+    // next one then waits a period at most.
+    allowance = std::max(allowance_at(now, pace_period()) - 1.0, 0.0);
+    allowance_mark = now;
 }
 
 void presenter_look_again() { display_wanted = true; }
 
 int64_t GLUT_IDLEFUNC() {
     int64_t now = clock_ticks_ns(), period = pace_period();
+    // A new rate counts from the last look, not from a moment the old rate named.
+    if (period != look_period) {
+        if (look_period) look_due = std::min(look_due, look_last + period);
+        look_period = period;
+    }
     // With nothing handed over, the window is still looked at once a period (a
     // request that changed the look, an exposure, a paused program let go).
     if (!display_wanted && now >= look_due) display_wanted = true;
-    if (display_wanted && now >= present_due) {
+    // Something handed over is shown as soon as the allowance has a present: a program
+    // that hands frames over at the pace, whatever its phase, never waits for it.
+    int64_t allowed_at = present_allowed_at(now, period);
+    if (display_wanted && allowed_at <= now) {
         display_wanted = false;
+        look_last = now;
         look_due = std::max(look_due + period, now + period / 2);
         presenter_window().post_redisplay();
         return 0;
     }
-    int64_t until = display_wanted ? present_due : look_due;
+    int64_t until = display_wanted ? allowed_at : look_due;
     return std::max<int64_t>(until - now, 1);
 }
 
@@ -338,8 +380,11 @@ void presenter_reset_for_tests() {
     screen_frame = 0;
     screen_frame_order = 0;
     letterbox_image = 0;
-    present_due = 0;
+    allowance_mark = 0;
+    allowance = full_allowance;
     look_due = 0;
+    look_last = 0;
+    look_period = 0;
     display_wanted = true;
     shown_look = {};
     shown_hardware_draws = false;

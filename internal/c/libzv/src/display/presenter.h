@@ -79,8 +79,9 @@ void GLUT_RESHAPE_FUNC(int width, int height);
 // Window thread: the wait before the next idle callback was ended by another thread
 // handing something over (a frame, a request): the idle callback looks for it.
 void presenter_look_again();
-// Window thread: a picture was drawn; the next present is paced from the start of the
-// display callback that drew it (from now outside one).
+// Window thread: a picture was drawn. Presents keep to max_fps on average (a program
+// that hands frames over at that rate never waits, whatever its phase), counted from
+// the start of the display callback that drew it (from now outside one).
 void presenter_presented();
 
 // _DISPLAYORDER: layer codes by position (1 software screen, 2 hardware, 3 second
