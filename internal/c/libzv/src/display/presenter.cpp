@@ -17,6 +17,7 @@
 #include "draw/rounding.h"
 #include "image/hardware_queue.h"
 #include "platform/alert.h"
+#include "platform/process_exit.h"
 
 std::atomic<double> max_fps{60.0};
 std::atomic<int32_t> requestedKeyboardOverlayImage{0};
@@ -335,6 +336,13 @@ int64_t present_allowed_at(int64_t now, int64_t period) {
 }  // namespace
 
 void presenter_presented() {
+    // The GL driver registers exit handlers of its own as it first draws; exit() must
+    // still end the process before they tear down what this thread may be using.
+    static bool exit_routed_after_driver = false;
+    if (!exit_routed_after_driver) {
+        exit_routed_after_driver = true;
+        libzv_route_exit_again();
+    }
     int64_t now = display_started >= 0 ? display_started : clock_ticks_ns();
     // A present the pace did not ask for (an expose, a resize) takes what is left: the
     // next one then waits a period at most.
