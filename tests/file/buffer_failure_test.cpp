@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "file/file_fixture.h"
+#include "file/full_disk.h"
 #include "file/file_queries.h"
 #include "file/get_put_internal.h"
 #include "file/gfs_buffer.h"
@@ -51,16 +52,6 @@ std::string in_child(const std::function<std::string()>& body) {
     close(p[0]);
     waitpid(child, nullptr, 0);
     return report.empty() ? "(no report)" : report;
-}
-
-// A soft file-size limit (the hard one stays, so it can be lifted again); SIGXFSZ
-// ignored, so that a write past it fails instead of ending the process.
-void limit_file_size(rlim_t bytes) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit r{};
-    getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
 }
 
 class BufferFailures : public BufferedFileTest {

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "file/file_fixture.h"
+#include "file/full_disk.h"
 #include "file/gfs_buffer.h"
 #include "file/print_file.h"
 
@@ -32,15 +33,6 @@ int64_t now_ns() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// A soft file-size limit, with SIGXFSZ ignored: a write past it fails.
-void limit_file_size(rlim_t bytes) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit r{};
-    getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
 }
 
 // 15 lines of 100 bytes: what #1 writes in each case.

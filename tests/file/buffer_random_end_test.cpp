@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "file/file_fixture.h"
+#include "file/full_disk.h"
 #include "file/file_queries.h"
 #include "file/gfs_buffer.h"
 #include "file/print_file.h"
@@ -40,14 +41,6 @@ struct run_page {
 };
 
 std::string line_of(int64_t i) { return "line " + std::to_string(i) + " " + std::string(size_t(i * 37 % 41), '.'); }
-
-void limit_file_size(rlim_t bytes) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit r{};
-    getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
-}
 
 // The housekeeping thread's writes take up to 300 µs, so that a signal often finds it
 // in the middle of one.

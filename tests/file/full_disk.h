@@ -1,7 +1,11 @@
-// A write call for the file layer's write seam that stands for a disk with
-// full_disk_budget bytes of room left: it writes what fits, then fails with ENOSPC.
+// Full disks for the tests: a write call for the file layer's write seam that stands
+// for a disk with full_disk_budget bytes of room left (it writes what fits, then fails
+// with ENOSPC), and a file-size limit that makes the system's own writes fail.
 #pragma once
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,4 +21,14 @@ inline ssize_t full_disk_write(int fd, const void* bytes, size_t count) {
     size_t take = std::min(count, size_t(full_disk_budget));
     full_disk_budget -= int64_t(take);
     return ::write(fd, bytes, take);
+}
+
+// A soft file-size limit (the hard one stays, so it can be lifted again); SIGXFSZ
+// ignored, so that a write past it fails instead of ending the process.
+inline void limit_file_size(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
 }
