@@ -39,28 +39,6 @@ constexpr unsigned long face = 0xF0F0F0;  // the dialogs' background
 // The frames come and go under the reading; such a read just finds nothing this time.
 int ignore_gone(Display*, XErrorEvent*) { return 0; }
 
-Window find_named(Display* d, Window under, const std::string& name) {
-    Window root = None, parent = None, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(d, under, &root, &parent, &children, &count)) return None;
-    Window found = None;
-    for (unsigned int i = 0; i < count && !found; i++) {
-        // The boxes' titles are UTF-8 text, which XFetchName does not read.
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &items,
-                               &after, &data) == Success && data) {
-            if (format == 8 && std::string(reinterpret_cast<char*>(data), items) == name) found = children[i];
-            XFree(data);
-        }
-        if (!found) found = find_named(d, children[i], name);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
 bool holds(const screen_rect& outer, const screen_rect& inner) {
     return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
            outer.y + outer.height >= inner.y + inner.height;
@@ -107,7 +85,7 @@ std::vector<sighting> first_appearance(const std::string& title) {
     Window box = None;
     int64_t first = -1;
     for (int64_t deadline = monotonic_ms() + 10000; monotonic_ms() < deadline; usleep(2000)) {
-        if (!box) box = find_named(d, DefaultRootWindow(d), title);
+        if (!box) box = x11_find_titled(d, DefaultRootWindow(d), title, false);
         sighting s;
         if (!box || !look(d, box, &s)) continue;
         int64_t now = monotonic_ms();
@@ -233,7 +211,7 @@ TEST_P(FirstAppearance, ABoxShowsItsTextAtItsPlaceCentredOnItsOwnerOrTheDesktop)
         ASSERT_TRUE(eventually([&] {
             Display* d = XOpenDisplay(nullptr);
             if (!d) return false;
-            box = find_named(d, DefaultRootWindow(d), title);
+            box = x11_find_titled(d, DefaultRootWindow(d), title, false);
             XCloseDisplay(d);
             return box != 0;
         }));

@@ -420,40 +420,12 @@ TEST_P(WindowTitle, ATitleTooLongForTheServerBeforeTheWindowIsCutWhenItIsCreated
     expect_titles_cut(window, 'A', 17000000, true);
 }
 
-// A viewable window of that WM_NAME (UTF-8, as the boxes give it) anywhere in the
-// tree. The test's own walk takes windows that go away meanwhile in its stride
-// (xdotool does not).
-unsigned long find_box(Display* d, Window under, const std::string& title) {
-    Window root = None, parent = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(d, under, &root, &parent, &children, &count)) return 0;
-    unsigned long found = 0;
-    for (unsigned int i = 0; i < count && !found; i++) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &items,
-                               &after, &data) == Success && data) {
-            XWindowAttributes a;
-            if (format == 8 && std::string(reinterpret_cast<char*>(data), items) == title &&
-                XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
-                found = children[i];
-            XFree(data);
-        }
-        if (!found) found = find_box(d, children[i], title);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
 unsigned long wait_for_box(const std::string& title) {
     unsigned long box = 0;
     eventually([&] {
         Display* d = XOpenDisplay(nullptr);
         if (!d) return false;
-        box = find_box(d, DefaultRootWindow(d), title);
+        box = x11_find_titled(d, DefaultRootWindow(d), title, true);
         XCloseDisplay(d);
         return box != 0;
     }, 10000);

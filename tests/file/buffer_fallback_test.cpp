@@ -82,12 +82,7 @@ protected:
         unlink("err");
         pid_t child = fork();
         if (child == 0) {
-            alarm(10);
-            int err = ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (err < 0 || dup2(err, 2) < 0) _exit(90);
-            gfs_buffers_global_init();
-            struct sigaction guard {};
-            if (sigaction(SIGTERM, nullptr, &guard) != 0 || guard.sa_handler == SIG_DFL) _exit(91);
+            ready_ending_child();
             if (full) limit_file_size(full_at);
             if (open("f", output_mode, 1) != 0 || print(1, held_lines()) != 0) _exit(92);
             body();

@@ -73,12 +73,7 @@ protected:
 
     // The child: #1 on "f" under the limit, PRINT # of numbered lines until the signal.
     [[noreturn]] void child(rlim_t limit, bool signal_housekeeping) {
-        alarm(10);
-        int err = ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (err < 0 || dup2(err, 2) < 0) _exit(90);
-        gfs_buffers_global_init();
-        struct sigaction guard {};
-        if (sigaction(SIGTERM, nullptr, &guard) != 0 || guard.sa_handler == SIG_DFL) _exit(91);
+        ready_ending_child();
         limit_file_size(limit);
         sub_open(text("f"), output_mode, 0, 0, 1, 0, 0);
         if (take_error()) _exit(92);

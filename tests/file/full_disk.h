@@ -2,6 +2,7 @@
 // for a disk with full_disk_budget bytes of room left (it writes what fits, then fails
 // with ENOSPC), and a file-size limit that makes the system's own writes fail.
 #pragma once
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+
+#include "file/gfs_buffer.h"
 
 inline int64_t full_disk_budget = 0;
 
@@ -31,4 +34,16 @@ inline void limit_file_size(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &r);
     r.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &r);
+}
+
+// A forked child that a test is about to end: a deadline, standard error into "err"
+// (where the ending's lines go), the buffers started and the ending signals guarded by
+// them. Exits with 90 or 91 when that cannot be set up.
+inline void ready_ending_child() {
+    alarm(10);
+    int err = ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || dup2(err, 2) < 0) _exit(90);
+    gfs_buffers_global_init();
+    struct sigaction guard {};
+    if (sigaction(SIGTERM, nullptr, &guard) != 0 || guard.sa_handler == SIG_DFL) _exit(91);
 }

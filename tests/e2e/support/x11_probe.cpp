@@ -278,3 +278,27 @@ screen_rect x11_frame_rect(unsigned long window) {
     if (!x11_frame_area(window, &r.x, &r.y, &r.width, &r.height)) return {};
     return r;
 }
+
+unsigned long x11_find_titled(Display* d, unsigned long under, const std::string& title, bool viewable_only) {
+    Window root = None, parent = None, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, under, &root, &parent, &children, &count)) return 0;
+    unsigned long found = 0;
+    for (unsigned int i = 0; i < count && !found; i++) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &items,
+                               &after, &data) == Success && data) {
+            XWindowAttributes a;
+            if (format == 8 && std::string(reinterpret_cast<char*>(data), items) == title &&
+                (!viewable_only || (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)))
+                found = children[i];
+            XFree(data);
+        }
+        if (!found) found = x11_find_titled(d, children[i], title, viewable_only);
+    }
+    if (children) XFree(children);
+    return found;
+}

@@ -14,6 +14,13 @@ struct x11_window_info {
     bool mapped;
 };
 
+struct _XDisplay;
+// The first window under `under`, depth first, whose WM_NAME read as UTF-8 text (as
+// the dialogs give it; XFetchName does not read it) is title, and only a viewable one
+// when asked; 0 when none. Windows that go away during the walk are passed over when
+// the caller's error handler lets their errors go.
+unsigned long x11_find_titled(_XDisplay* d, unsigned long under, const std::string& title, bool viewable_only);
+
 // Every top-level window with a name (the children of the root window).
 std::vector<x11_window_info> x11_named_windows();
 // Waits up to timeout_ms for a window with that name; id 0 when none appeared.
