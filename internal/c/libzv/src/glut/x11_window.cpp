@@ -205,11 +205,14 @@ Bool on_wire_event(Display* display, XEvent* event, xEvent* wire) {
     switch (event->type) {
     case ButtonPress:
     case ButtonRelease:
+        // Kept only while there is raw motion to place by them.
+        if (!raw_display) return keep;
         core_pointer.push_back({uint32_t(event->xbutton.time),
                                 event->type == ButtonPress ? pointer_kind::press : pointer_kind::release,
                                 event->xbutton.x, event->xbutton.y});
         return keep;
     case MotionNotify:
+        if (!raw_display) return keep;
         core_pointer.push_back(
             {uint32_t(event->xmotion.time), pointer_kind::motion, event->xmotion.x, event->xmotion.y});
         return keep;
