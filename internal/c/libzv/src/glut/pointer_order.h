@@ -2,9 +2,9 @@
 // happened. Raw events come on a connection of their own, which the X server may
 // deliver ahead of or behind the window's; that connection also carries the raw
 // button events, so that its stream shows where each button change fell among the
-// motions. Each raw motion is reported before the window's button event that came
-// after it and after the window's motion event of its time, never between a button
-// event and the raw motion that preceded it.
+// motions. A raw motion is reported after the window's motion event of its time and
+// before the window's button event that came after it, so that a button state is
+// never given to motion that happened before the button changed.
 #pragma once
 #include <cstdint>
 #include <deque>

@@ -1,7 +1,7 @@
 // X11 extras on freeglut's own display: close request, focus, exposure, destruction
 // by another client, the native key stream, dropped files (XDND, version 5) and the
 // window's place in full screen, caught while Xlib converts wire events; raw mouse
-// motion (XInput2).
+// motion (XInput2), reported in its place among the window's pointer events.
 #include "glut/x11_window.h"
 
 #include <atomic>
