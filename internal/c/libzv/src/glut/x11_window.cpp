@@ -60,10 +60,10 @@ struct core_event {
 };
 std::deque<core_event> core_pointer;
 
-constexpr int hooked_types[] = {KeyPress,       KeyRelease,     FocusIn,      FocusOut,        EnterNotify,
-                                LeaveNotify,    MapNotify,      UnmapNotify,  ClientMessage,   DestroyNotify,
+constexpr int hooked_types[] = {KeyPress,        KeyRelease,    FocusIn,         FocusOut,       EnterNotify,
+                                LeaveNotify,     MapNotify,     UnmapNotify,     ClientMessage,  DestroyNotify,
                                 SelectionNotify, Expose,        ConfigureNotify, ReparentNotify, PropertyNotify,
-                                ButtonPress,    ButtonRelease,  MotionNotify};
+                                ButtonPress,     ButtonRelease, MotionNotify};
 // Set by a window manager on the window when its frame changes.
 Atom net_frame_extents = None;
 // A focus query may name a window that another client destroys meanwhile.
