@@ -1,6 +1,6 @@
 // The pointer moved by _MOUSEMOVE and by xdotool reaches _MOUSEINPUT, _MOUSEX,
 // _MOUSEY and _MOUSEBUTTON in screen coordinates; relative motion reaches
-// _MOUSEMOVEMENTX and _MOUSEMOVEMENTY.
+// _MOUSEMOVEMENTX and _MOUSEMOVEMENTY, also during a drag.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -50,6 +50,19 @@ TEST(MouseWindow, MoveAndClickReachTheMouseFunctions) {
     xdotool({"mousemove_relative", "--", "7", "-3"});
     lines = wait_for_line(out, "move 7,-3");
     EXPECT_TRUE(has(lines, "move 7,-3"));
+    // Also while a button is held over the window (the server grabs the pointer for
+    // the window then): a drag, with the button down in its messages.
+    xdotool({"mousedown", "1"});
+    lines = wait_for_line(out, "207,147,1");
+    xdotool({"mousemove_relative", "--", "4", "6"});
+    lines = wait_for_line(out, "move 4,6");
+    auto pressed = std::find(lines.begin(), lines.end(), "207,147,1");
+    auto moved = std::find(pressed, lines.end(), "move 4,6");
+    ASSERT_NE(moved, lines.end()) << "no relative motion while the button was held";
+    for (auto line = pressed; line != moved; ++line) EXPECT_NE(line->back(), '0') << "the button up: " << *line;
+    xdotool({"mouseup", "1"});
+    lines = wait_for_line(out, "211,153,0");
+    EXPECT_TRUE(has(lines, "211,153,0"));
 
     x11_send_close(window.id);
     child_wait(program, 5000);

@@ -67,6 +67,28 @@ void window_idle() {
         if (x11_window_wait(wait)) presenter_look_again();
 }
 
+// The mouse callbacks, with the raw motion that happened before a button event and
+// with a motion event.
+void on_mouse(int button, int state, int x, int y) {
+    x11_window_pointer_button(state == GLUT_DOWN, x, y);
+    GLUT_MOUSE_FUNC(button, state, x, y);
+}
+
+void on_wheel(int wheel, int direction, int x, int y) {
+    x11_window_pointer_button(true, x, y);
+    GLUT_MOUSEWHEEL_FUNC(wheel, direction, x, y);
+}
+
+void on_motion(int x, int y) {
+    GLUT_MOTION_FUNC(x, y);
+    x11_window_pointer_moved(x, y);
+}
+
+void on_passive_motion(int x, int y) {
+    GLUT_PASSIVEMOTION_FUNC(x, y);
+    x11_window_pointer_moved(x, y);
+}
+
 // Window requests once the window is gone: nothing to act on.
 const glut_backend no_window_backend{
     [](int32_t) {}, [](int32_t, int32_t) {}, [](int32_t) -> int32_t { return 0; }, [] {}, [](int32_t, int32_t) {},
@@ -155,11 +177,11 @@ void initialize_glut(int argc, char** argv) {
     glutKeyboardUpFunc(GLUT_KEYBOARDUP_FUNC);
     glutSpecialFunc(GLUT_SPECIAL_FUNC);
     glutSpecialUpFunc(GLUT_SPECIALUP_FUNC);
-    glutMouseFunc(GLUT_MOUSE_FUNC);
-    glutMotionFunc(GLUT_MOTION_FUNC);
-    glutPassiveMotionFunc(GLUT_PASSIVEMOTION_FUNC);
+    glutMouseFunc(on_mouse);
+    glutMotionFunc(on_motion);
+    glutPassiveMotionFunc(on_passive_motion);
     glutReshapeFunc(GLUT_RESHAPE_FUNC);
-    glutMouseWheelFunc(GLUT_MOUSEWHEEL_FUNC);
+    glutMouseWheelFunc(on_wheel);
     // A destroyed window ends the loop instead of the process.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     // freeglut (in glutInit) and the GL driver (with the context) registered exit

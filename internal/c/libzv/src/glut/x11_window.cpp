@@ -1,13 +1,15 @@
 // X11 extras on freeglut's own display: close request, focus, exposure, destruction
 // by another client, the native key stream, dropped files (XDND, version 5) and the
 // window's place in full screen, caught while Xlib converts wire events; raw mouse
-// motion (XInput2).
+// motion (XInput2), reported in its place among the window's pointer events.
 #include "glut/x11_window.h"
 
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -22,6 +24,7 @@
 #undef max
 
 #include "glut/glut_queue.h"
+#include "glut/pointer_order.h"
 #include "glut/window_hooks.h"
 #include "glut/x11_place.h"
 #include "input/keyboard_glut.h"
@@ -46,10 +49,21 @@ XErrorHandler next_error_handler = nullptr;
 // events in its queue. Window thread only.
 Display* raw_display = nullptr;
 int xi_opcode = -1;
+// Raw events not yet reported, in the order they came.
+std::deque<raw_pointer> raw_held;
+// The window's pointer events as converted, until their callbacks report them: their
+// server times place the raw motion.
+struct core_event {
+    uint32_t time;
+    pointer_kind kind;
+    int32_t x, y;
+};
+std::deque<core_event> core_pointer;
 
 constexpr int hooked_types[] = {KeyPress,        KeyRelease,    FocusIn,         FocusOut,       EnterNotify,
                                 LeaveNotify,     MapNotify,     UnmapNotify,     ClientMessage,  DestroyNotify,
-                                SelectionNotify, Expose,        ConfigureNotify, ReparentNotify, PropertyNotify};
+                                SelectionNotify, Expose,        ConfigureNotify, ReparentNotify, PropertyNotify,
+                                ButtonPress,     ButtonRelease, MotionNotify};
 // Set by a window manager on the window when its frame changes.
 Atom net_frame_extents = None;
 // A focus query may name a window that another client destroys meanwhile.
@@ -68,12 +82,13 @@ struct drag_state {
 };
 drag_state drag;
 
-// Raw motion of every pointer, selected on the root window (the only place XInput2
-// delivers it).
+// Raw motion and buttons of every pointer, selected on the root window (the only
+// place XInput2 delivers them). Version 2.1 and later deliver them also while a
+// button is held over a window (a grab).
 void open_raw_motion(Display* display) {
     raw_display = XOpenDisplay(DisplayString(display));
     if (!raw_display) return;
-    int event, error, major = 2, minor = 0;
+    int event, error, major = 2, minor = 2;
     if (!XQueryExtension(raw_display, "XInputExtension", &xi_opcode, &event, &error) ||
         XIQueryVersion(raw_display, &major, &minor) != Success) {
         XCloseDisplay(raw_display);
@@ -82,21 +97,24 @@ void open_raw_motion(Display* display) {
     }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_RawMotion);
+    XISetMask(bits, XI_RawButtonPress);
+    XISetMask(bits, XI_RawButtonRelease);
     XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
     XISelectEvents(raw_display, DefaultRootWindow(raw_display), &mask, 1);
     XFlush(raw_display);
 }
 
-void drain_raw_motion() {
-    if (!raw_display) return;
+// What the raw connection has brought, into raw_held.
+void read_raw() {
     while (XPending(raw_display)) {
         XEvent event;
         XNextEvent(raw_display, &event);
         XGenericEventCookie* cookie = &event.xcookie;
         if (event.type != GenericEvent || cookie->extension != xi_opcode || !XGetEventData(raw_display, cookie))
             continue;
+        const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+        uint32_t time = uint32_t(raw->time);
         if (cookie->evtype == XI_RawMotion) {
-            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
             double delta[2] = {0, 0};
             const double* value = raw->raw_values;
             for (int axis = 0; axis < raw->valuators.mask_len * 8; ++axis) {
@@ -105,9 +123,64 @@ void drain_raw_motion() {
                 ++value;
             }
             int32_t dx = int32_t(std::lround(delta[0])), dy = int32_t(std::lround(delta[1]));
-            if (dx || dy) window_relative_motion(dx, dy);
+            if (dx || dy) raw_held.push_back({time, pointer_kind::motion, dx, dy});
+        } else if (cookie->evtype == XI_RawButtonPress || cookie->evtype == XI_RawButtonRelease) {
+            raw_held.push_back(
+                {time, cookie->evtype == XI_RawButtonPress ? pointer_kind::press : pointer_kind::release, 0, 0});
         }
         XFreeEventData(raw_display, cookie);
+    }
+}
+
+void report_raw(const std::vector<raw_pointer>& motions) {
+    for (const raw_pointer& m : motions) window_relative_motion(m.dx, m.dy);
+}
+
+// The server time of the window's pointer event now being reported: the first one
+// converted of its kind and place. Those before it were not reported and are dropped.
+std::optional<uint32_t> core_pointer_time(pointer_kind kind, int32_t x, int32_t y) {
+    for (auto it = core_pointer.begin(); it != core_pointer.end(); ++it) {
+        if (it->kind != kind || it->x != x || it->y != y) continue;
+        uint32_t time = it->time;
+        core_pointer.erase(core_pointer.begin(), it + 1);
+        return time;
+    }
+    return std::nullopt;
+}
+
+// The raw motions that may be reported whatever comes: those before the first raw
+// button event held (every button event not yet reported comes after them).
+void raw_motion_now() {
+    if (!raw_display) return;
+    read_raw();
+    std::vector<raw_pointer> out;
+    raw_motion_until_button(raw_held, out);
+    report_raw(out);
+}
+
+// At rest: the raw motions up to a raw button event whose window event is still to be
+// reported; raw button events of other windows' clicks are dropped on the way.
+void raw_motion_at_rest() {
+    if (!raw_display) return;
+    // The window events converted so far have all been reported; those left were not.
+    if (XEventsQueued(glut_display, QueuedAlready) == 0) core_pointer.clear();
+    read_raw();
+    bool asked = false;
+    for (;;) {
+        std::vector<raw_pointer> out;
+        raw_motion_until_button(raw_held, out);
+        report_raw(out);
+        if (raw_held.empty()) return;
+        if (!asked) {
+            // Whatever the server sent the window before this raw event was read is in
+            // the window's queue after a round trip.
+            XSync(glut_display, False);
+            asked = true;
+        }
+        const raw_pointer& button = raw_held.front();
+        for (const core_event& core : core_pointer)
+            if (core.kind == button.kind && core.time == button.time) return;
+        raw_held.pop_front();
     }
 }
 
@@ -130,6 +203,19 @@ Bool on_wire_event(Display* display, XEvent* event, xEvent* wire) {
         return keep;
     }
     switch (event->type) {
+    case ButtonPress:
+    case ButtonRelease:
+        // Kept only while there is raw motion to place by them.
+        if (!raw_display) return keep;
+        core_pointer.push_back({uint32_t(event->xbutton.time),
+                                event->type == ButtonPress ? pointer_kind::press : pointer_kind::release,
+                                event->xbutton.x, event->xbutton.y});
+        return keep;
+    case MotionNotify:
+        if (!raw_display) return keep;
+        core_pointer.push_back(
+            {uint32_t(event->xmotion.time), pointer_kind::motion, event->xmotion.x, event->xmotion.y});
+        return keep;
     case ClientMessage:
         // freeglut would destroy the window; the request goes to the program instead.
         if ((event->xclient.message_type == wm_protocols && Atom(event->xclient.data.l[0]) == wm_delete_window) ||
@@ -466,7 +552,7 @@ unsigned long x11_window_id() { return window.load(); }
 bool x11_window_destroyed() { return destroyed.load(); }
 
 void x11_window_drain_events() {
-    drain_raw_motion();
+    raw_motion_at_rest();
     while (!pending.empty()) {
         XEvent event = pending.front();
         if (is_key(event)) {
@@ -485,7 +571,7 @@ void x11_window_drain_events() {
 }
 
 x11_key_event x11_window_key_reported(bool down, int32_t character, int32_t special) {
-    drain_raw_motion();
+    raw_motion_now();
     while (!pending.empty()) {
         XEvent event = pending.front();
         pending.pop_front();
@@ -505,6 +591,39 @@ x11_key_event x11_window_key_reported(bool down, int32_t character, int32_t spec
         return {true, evdev_code, key.sym == XK_Return || key.sym == XK_KP_Enter, typed};
     }
     return {false, 0, false, {}};
+}
+
+void x11_window_pointer_button(bool press, int32_t x, int32_t y) {
+    if (!raw_display) return;
+    pointer_kind kind = press ? pointer_kind::press : pointer_kind::release;
+    std::optional<uint32_t> time = core_pointer_time(kind, x, y);
+    if (!time) {
+        raw_motion_now();
+        return;
+    }
+    read_raw();
+    std::vector<raw_pointer> out;
+    if (!raw_motion_before_button(raw_held, kind, *time, out)) {
+        // Raw events the server sent before it may still be on their way: after a
+        // round trip they are here.
+        XSync(raw_display, False);
+        read_raw();
+        raw_motion_before_button(raw_held, kind, *time, out);
+    }
+    report_raw(out);
+}
+
+void x11_window_pointer_moved(int32_t x, int32_t y) {
+    if (!raw_display) return;
+    std::optional<uint32_t> time = core_pointer_time(pointer_kind::motion, x, y);
+    if (!time) {
+        raw_motion_now();
+        return;
+    }
+    read_raw();
+    std::vector<raw_pointer> out;
+    raw_motion_through_motion(raw_held, *time, out);
+    report_raw(out);
 }
 
 bool x11_window_wait(int64_t timeout_ns) {

@@ -13,7 +13,8 @@
 // Xlib converts incoming events with hooks on freeglut's display; the hooks only
 // copy events into a window-thread queue (no Xlib call may run inside them). The
 // queue is drained in order at the start of each keyboard callback and in the idle
-// callback, and hands each event to the window hooks. A key event that the library
+// callback, and hands each event to the window hooks; pointer events keep only their
+// server times, for the raw motion. A key event that the library
 // reports is handled in its own callback, so that each report meets the event it
 // came from.
 #pragma once
@@ -45,6 +46,14 @@ void x11_window_drain_events();
 // being reported, and returns it. Every key press goes through the window's compose
 // state in that order, once (an unreported one types through keyboard_typed_keys).
 x11_key_event x11_window_key_reported(bool down, int32_t character, int32_t special);
+
+// Window thread, in the mouse callbacks: relative motion (raw pointer motion on a
+// connection of its own) reported in the order it happened among the window's pointer
+// events (glut/pointer_order.h). Before a button's report (press, release, wheel):
+// the raw motion that came before it. After a motion's report: the raw motion of its
+// time.
+void x11_window_pointer_button(bool press, int32_t x, int32_t y);
+void x11_window_pointer_moved(int32_t x, int32_t y);
 
 // True once another client destroyed the window.
 bool x11_window_destroyed();
