@@ -174,6 +174,6 @@ void gfs_flush_at_exit();
 void gfs_buffers_tell_untold(bool log);
 // Every block given up without a flush (tests: the records were forgotten).
 void gfs_buffers_reset_for_tests();
-// Ending signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) left at their default flush the
-// written bytes first; the process-exit flush is registered too.
+// The signals that end the process by default and were left at it (platform/signals.h)
+// flush the written bytes first; the process-exit flush is registered too.
 void gfs_buffers_global_init();
