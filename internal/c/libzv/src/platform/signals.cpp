@@ -132,14 +132,18 @@ bool begin(int signal_number, int32_t code, bool final) {
 
 // A signal while an end is under way: the limit's tick jumps back to its step; a fault
 // in the end's own flushes ends the process at once, one on another thread parks that
-// thread (returning would fault again); anything else is let go.
+// thread (returning would fault again), as does a signal a thread raised at itself;
+// anything else is let go.
 void during_the_end(int signal_number, const siginfo_t* info) {
     bool here = this_thread() == end_thread.load();
     if (signal_number == timer_signal && info->si_code == SI_TIMER && info->si_value.sival_int == timer_mark) {
         if (here && jump_ready.exchange(false)) siglongjmp(time_up, 1);
         return;
     }
-    if (is_fault(signal_number) && info->si_code > 0) {
+    // abort() raises SIGABRT again at its default when the handler returns.
+    bool fault = is_fault(signal_number) && info->si_code > 0;
+    bool own = signal_number == SIGABRT || (info->si_code == SI_TKILL && info->si_pid == getpid());
+    if (fault || own) {
         if (here) end_at_once();
         park();
     }
