@@ -59,7 +59,7 @@ sigset_t mask_before_end;
 // back to the step's start.
 timer_t end_timer;
 bool timer_made = false;
-int timer_signal = 0;
+std::atomic<int> timer_signal{0};  // read by the other threads' handlers
 constexpr int timer_mark = 0x51e0;
 sigjmp_buf time_up;
 std::atomic<bool> jump_ready{false};
@@ -101,28 +101,29 @@ bool begin(int signal_number, int32_t code, bool final) {
     end_signal = signal_number;
     end_code = code;
     end_final = final;
-    timer_signal = 0;
+    int tick = 0;
     for (int s : timer_signals)
         if (ours[s] && s != signal_number) {
-            timer_signal = s;
+            tick = s;
             break;
         }
+    timer_signal.store(tick);
     // Ending signals wait on this thread (others let them go); faults and the limit's
     // tick do not.
     sigset_t block;
     sigemptyset(&block);
     for (int s : ending_signals)
-        if (!is_fault(s) && s != timer_signal) sigaddset(&block, s);
+        if (!is_fault(s) && s != tick) sigaddset(&block, s);
     pthread_sigmask(SIG_BLOCK, &block, &mask_before_end);
     timer_made = false;
-    if (timer_signal) {
-        sigset_t tick;
-        sigemptyset(&tick);
-        sigaddset(&tick, timer_signal);
-        pthread_sigmask(SIG_UNBLOCK, &tick, nullptr);
+    if (tick) {
+        sigset_t ticks;
+        sigemptyset(&ticks);
+        sigaddset(&ticks, tick);
+        pthread_sigmask(SIG_UNBLOCK, &ticks, nullptr);
         sigevent event{};
         event.sigev_notify = SIGEV_THREAD_ID;
-        event.sigev_signo = timer_signal;
+        event.sigev_signo = tick;
         event.sigev_value.sival_int = timer_mark;
         event._sigev_un._tid = me;
         timer_made = timer_create(CLOCK_MONOTONIC, &event, &end_timer) == 0;
@@ -136,7 +137,7 @@ bool begin(int signal_number, int32_t code, bool final) {
 // anything else is let go.
 void during_the_end(int signal_number, const siginfo_t* info) {
     bool here = this_thread() == end_thread.load();
-    if (signal_number == timer_signal && info->si_code == SI_TIMER && info->si_value.sival_int == timer_mark) {
+    if (signal_number == timer_signal.load() && info->si_code == SI_TIMER && info->si_value.sival_int == timer_mark) {
         if (here && jump_ready.exchange(false)) siglongjmp(time_up, 1);
         return;
     }
