@@ -22,6 +22,11 @@
 #endif
 #endif
 
+// AddressSanitizer calls its own stack clean-up before every call of a function that
+// does not return, and that clean-up allocates: in a handler that stopped a thread
+// inside the allocator, it would wait for good. The handler's side goes without.
+#define ZV_NO_ASAN __attribute__((no_sanitize("address")))
+
 namespace {
 
 constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
@@ -74,12 +79,12 @@ void arm(int32_t ms) {
     timer_settime(end_timer, 0, &when, nullptr);
 }
 
-[[noreturn]] void park() {
+[[noreturn]] ZV_NO_ASAN void park() {
     for (;;) pause();
 }
 
 // The first signal at its default (the exit's code for an exit): the process ends now.
-[[noreturn]] void end_at_once() {
+[[noreturn]] ZV_NO_ASAN void end_at_once() {
     if (end_signal == 0) _exit(end_code);
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
@@ -135,7 +140,7 @@ bool begin(int signal_number, int32_t code, bool final) {
 // in the end's own flushes ends the process at once, one on another thread parks that
 // thread (returning would fault again), as does a signal a thread raised at itself;
 // anything else is let go.
-void during_the_end(int signal_number, const siginfo_t* info) {
+ZV_NO_ASAN void during_the_end(int signal_number, const siginfo_t* info) {
     bool here = this_thread() == end_thread.load();
     if (signal_number == timer_signal.load() && info->si_code == SI_TIMER && info->si_value.sival_int == timer_mark) {
         if (here && jump_ready.exchange(false)) siglongjmp(time_up, 1);
@@ -150,7 +155,7 @@ void during_the_end(int signal_number, const siginfo_t* info) {
     }
 }
 
-void on_ending_signal(int signal_number, siginfo_t* info, void*) {
+ZV_NO_ASAN void on_ending_signal(int signal_number, siginfo_t* info, void*) {
     int saved_errno = errno;
     if (ending.load() || !begin(signal_number, 0, true)) {
         during_the_end(signal_number, info);
@@ -253,7 +258,7 @@ void libzv_end_abandon() {
     ending.store(false);
 }
 
-void libzv_end_wait() {
+ZV_NO_ASAN void libzv_end_wait() {
     if (ending.load() && this_thread() == end_thread.load()) end_at_once();
     park();
 }
