@@ -11,7 +11,6 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 
 #include <atomic>
 #include <filesystem>
@@ -28,12 +27,6 @@ namespace {
 
 enum : int32_t { output_mode = 4 };
 constexpr rlim_t full_at = 1000;
-
-int64_t now_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 // 15 lines of 100 bytes: what #1 writes in each case.
 std::string held_lines() {
@@ -52,7 +45,6 @@ struct outcome {
 // A page the child and the test share (the child's moments, its flags).
 struct shared_page {
     std::atomic<int64_t> first{0};
-    std::atomic<int64_t> second{0};
     std::atomic<int> step{0};
 };
 
@@ -208,35 +200,27 @@ TEST_F(BufferFallbacks, EveryEndKeepsAPrefixAndNamesWhatIsMissing) {
 }
 
 // A second ending signal arrives while the first one's flush writes the block (on the
-// same thread, which then holds the lock and the block's word): its flush goes on at
-// once, without waiting for the lock, and the block is told once.
+// same thread, which holds the lock and the block's word): it waits, the flush writes
+// the block to its end once, and the process ends with the first signal.
 shared_page* nested_page = nullptr;
 
 ssize_t write_with_second_signal(int fd, const void* bytes, size_t count, off_t position) {
-    if (nested_page->step.fetch_add(1) == 0) {
-        nested_page->first.store(now_ns());
-        raise(SIGINT);
-    } else if (nested_page->second.load() == 0) {
-        nested_page->second.store(now_ns());
-    }
+    if (nested_page->step.fetch_add(1) == 0) raise(SIGINT);
     return ::pwrite(fd, bytes, count, position);
 }
 
-TEST_F(BufferFallbacks, ASecondSignalDuringTheFlushGoesOnAtOnce) {
+TEST_F(BufferFallbacks, ASecondSignalDuringTheFlushWaitsForIt) {
     nested_page = shared_;
     for (bool full : {true, false}) {
         SCOPED_TRACE(full ? "disk full" : "room");
         shared_->step.store(0);
-        shared_->first.store(0);
-        shared_->second.store(0);
         outcome o = in_child(full, [] {
             gfs_buffers_set_write_for_tests(write_with_second_signal);
             raise(SIGTERM);
         });
-        EXPECT_TRUE(WIFSIGNALED(o.status) && WTERMSIG(o.status) == SIGINT) << o.status;
+        EXPECT_TRUE(WIFSIGNALED(o.status) && WTERMSIG(o.status) == SIGTERM) << o.status;
         expect_promises_kept(o);
-        ASSERT_NE(shared_->second.load(), 0) << "the second signal's flush wrote nothing";
-        EXPECT_LT(shared_->second.load() - shared_->first.load(), 100000000) << "the second flush waited for the lock";
+        EXPECT_EQ(shared_->step.load(), full ? 2 : 1) << "the block was not written once, to its end";
     }
 }
 

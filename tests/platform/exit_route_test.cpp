@@ -1,6 +1,7 @@
 // exit() routed to libzv_process_exit: from any thread the process ends with exit's
 // code after the registered flushes, and no other exit handler runs, whether it was
-// registered before the route or between the route and its renewal.
+// registered before the route or between the route and its renewal. quick_exit() runs
+// the same flushes.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,7 +21,7 @@ void say(const char* text) {
 
 struct route_case {
     const char* name;
-    bool routed, from_thread;
+    bool routed, from_thread, quick;
     const char* stderr_pattern;
 };
 
@@ -32,6 +33,7 @@ struct route_case {
     if (c.routed) libzv_route_exit();
     atexit([] { say("later handler;"); });
     libzv_route_exit_again();
+    if (c.quick) quick_exit(7);
     if (c.from_thread) {
         std::thread([] { exit(7); }).detach();
         for (;;) pause();
@@ -41,11 +43,12 @@ struct route_case {
 
 TEST(ExitRoute, ExitKeepsItsCodeAndRunsOnlyTheFlushes) {
     const route_case cases[] = {
-        {"routed, program's thread", true, false, "^flushed;$"},
-        {"routed, another thread", true, true, "^flushed;$"},
+        {"routed, program's thread", true, false, false, "^flushed;$"},
+        {"routed, another thread", true, true, false, "^flushed;$"},
+        {"routed, quick_exit", true, false, true, "^flushed;$"},
         // Without the route (tests, whose own exit stays theirs) the renewal does
         // nothing and exit is the C library's.
-        {"not routed", false, false, "^later handler;early handler;$"},
+        {"not routed", false, false, false, "^later handler;early handler;$"},
     };
     for (const route_case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,8 +86,13 @@ struct startup_step {
 const startup_step startup_steps[] = {
     // Xlib is used from the window thread and from dialogs on other threads.
     {"platform: X threads", [] { XInitThreads(); }},
-    // exit() keeps its code and runs nothing else, from whichever thread it is called.
-    {"platform: exit's route", libzv_route_exit},
+    // exit() keeps its code and runs nothing else, from whichever thread it is called;
+    // the signals that end the process by default flush first (those still at it now).
+    {"platform: exit's route and ending signals",
+     [] {
+         libzv_route_exit();
+         libzv_guard_ending_signals();
+     }},
     {"dialog: locale, environment, console routes, alert box",
      [] {
          dialog_locale_global_init();

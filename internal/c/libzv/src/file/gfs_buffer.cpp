@@ -41,10 +41,16 @@ gfs_buffer_write_fn write_call = ::pwrite;  // tests: a disk that fills or a wri
 constexpr int32_t word_adding = 1;
 constexpr int32_t word_flushing = 2;
 
+// An end for good has begun its flush: whatever takes the lock after it would start a
+// block (or write one) that no flush sends and no line names, so it waits for the end.
+std::atomic<bool> ended{false};
+
 struct hold {
     hold() {
         flush_lock.lock();
         holding = true;
+        if (ended.load(std::memory_order_acquire))
+            for (;;) pause();
     }
     ~hold() {
         holding = false;
@@ -246,8 +252,12 @@ void tell(bool log, bool taken_too, bool held_too) {
 // At an end (the exit, an ending signal), on any thread at any moment: with the lock
 // when it comes within 100 ms, or at once when the code this signal stopped holds it
 // on this thread; else without it, each block under its word alone. Nothing here may
-// use stdio, allocate, or wait long for what the stopped code holds.
+// use stdio, allocate, or wait long for what the stopped code holds. An end for good
+// keeps the lock to the last: a statement on another thread that waits for it (a
+// PRINT # starting a block) never returns, so its bytes are in this flush or named.
 void flush_at_end() {
+    bool final = libzv_end_is_final();
+    if (final) ended.store(true, std::memory_order_release);
     bool taken = false;
     for (int i = 0; !holding && i < 100; i++) {
         if (flush_lock.try_lock()) {
@@ -257,15 +267,17 @@ void flush_at_end() {
         sleep_1ms();
     }
     flush_in_order(true);
-    if (taken) {
+    if (taken && !final) {
         holding = false;
         flush_lock.unlock();
     }
 }
 
+void tell_at_exit() { tell(true, false, true); }
+
 void flush_at_exit() {
     flush_at_end();
-    tell(true, false, true);
+    tell_at_exit();
 }
 
 // What the platform layer tells before it opens or changes a file by name.
@@ -278,9 +290,11 @@ void platform_told(const gfs_os_identity* changing) {
 
 // A failure a statement took is named unless its error is pending: the signal may
 // have stopped that statement before it raised it.
+void tell_from_signal() { tell(false, new_error.load(std::memory_order_relaxed) == 0, true); }
+
 void flush_from_signal() {
     flush_at_end();
-    tell(false, new_error.load(std::memory_order_relaxed) == 0, true);
+    tell_from_signal();
 }
 
 }  // namespace
@@ -521,7 +535,8 @@ void gfs_buffers_global_init() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    libzv_register_exit_flush(flush_at_exit);
-    libzv_register_signal_flush(flush_from_signal);
+    // A flush whose time is up (a disk that does not answer) names what it still held.
+    libzv_register_exit_flush(flush_at_exit, tell_at_exit);
+    libzv_register_signal_flush(flush_from_signal, tell_from_signal);
     libzv_guard_ending_signals();
 }

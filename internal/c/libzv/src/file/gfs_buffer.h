@@ -19,7 +19,9 @@
 //   its number wrote and every byte missing from it was raised or named.
 // The program thread owns the records; the housekeeping thread, the exit and the
 // ending signals only flush. Flushes take the buffers' lock, except at an end that
-// cannot have it within 100 ms.
+// cannot have it within 100 ms; an end for good keeps it, and a thread that takes it
+// after such an end has begun waits for the process to end, so no statement that
+// writes returns once the end's flush has begun.
 //
 // The hand-over word (`owner`) says who may touch a block's held bytes, its position
 // and, for writing, its descriptor and data: 0 nobody, 1 the program thread (adding
@@ -174,6 +176,6 @@ void gfs_flush_at_exit();
 void gfs_buffers_tell_untold(bool log);
 // Every block given up without a flush (tests: the records were forgotten).
 void gfs_buffers_reset_for_tests();
-// Ending signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) left at their default flush the
-// written bytes first; the process-exit flush is registered too.
+// The signals that end the process by default and were left at it (platform/signals.h)
+// flush the written bytes first; the process-exit flush is registered too.
 void gfs_buffers_global_init();

@@ -22,6 +22,7 @@
 #include "platform/console_marks.h"
 #include "platform/console_terminal_jobs.h"
 #include "platform/console_terminal_state.h"
+#include "platform/output_gone.h"
 #include "platform/process_exit.h"
 #include "support/utf8.h"
 
@@ -311,6 +312,7 @@ public:
     ~output_lock() {
         output_owner.store(pthread_t{}, std::memory_order_relaxed);
         output_mutex.unlock();
+        output_end_if_gone();
     }
     output_lock(const output_lock&) = delete;
     output_lock& operator=(const output_lock&) = delete;
@@ -492,7 +494,7 @@ void show_text(const uint8_t* p, size_t length, const console_charset& charset, 
 
 void flush_locked() {
     resolve_hold();
-    fflush(out());
+    if (fflush(out()) != 0) output_write_failed(errno);
     output_pending.store(false, std::memory_order_relaxed);
 }
 
@@ -637,9 +639,11 @@ void console_flush_due() {
     if (!lock.owns_lock()) return;
     if (held_length && now_ns.load()() - held_since_ns >= hold_limit_ns) resolve_hold();
     if (output_pending.load(std::memory_order_relaxed)) {
-        fflush(out());
+        if (fflush(out()) != 0) output_write_failed(errno);
         output_pending.store(false, std::memory_order_relaxed);
     }
+    lock.unlock();
+    output_end_if_gone();
 }
 
 void console_set_plain_grid_for_tests(bool plain) {

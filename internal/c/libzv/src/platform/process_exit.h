@@ -2,6 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/signals.h"
+
+// The registered exit flushes and stdio, each under the end's time limit
+// (platform/signals.h), then _exit with the code. Called while another end holds the
+// process (an ending signal's flushes, another thread's exit), it waits for that end.
 [[noreturn]] void libzv_process_exit(int32_t code);
 
 // Tests replace the final step: the hook records the code; when it returns, the
@@ -16,17 +21,12 @@ void libzv_set_process_exit_hook(process_exit_fn hook);
 // order of their registration, so the route goes in first at start-up and again, in
 // front of them, once others have registered theirs (the window set-up after freeglut
 // and the GL driver); the second call does nothing where the route was never taken
-// (tests, whose own exit must stay theirs).
+// (tests, whose own exit must stay theirs). quick_exit() runs the same flushes before
+// it ends the process with its code.
 void libzv_route_exit();
 void libzv_route_exit_again();
 
-// Called by modules that buffer output (the log file) before the process ends.
-void libzv_register_exit_flush(void (*flush)());
-
-// A signal that ends the process by default (SIGINT, SIGTERM, SIGHUP, SIGQUIT) would
-// lose what is buffered: the first call installs one guard for those still at their
-// default, which runs the signal flushes in the order they were registered and then
-// lets the signal end the process. Handlers set by others stay. Each flush must be
-// safe to run from a signal handler on any thread.
-void libzv_guard_ending_signals();
-void libzv_register_signal_flush(void (*flush)());
+// Called by modules that buffer output (the files, the console) before the process
+// ends; give_up (may be null) names what did not reach its place when the flush's time
+// is up.
+void libzv_register_exit_flush(void (*flush)(), void (*give_up)() = nullptr);

@@ -4,6 +4,8 @@
 #include <pthread.h>
 #include <time.h>
 
+#include "platform/signals.h"
+
 struct libzv_mutex {
     pthread_mutex_t m;
 };
@@ -30,6 +32,7 @@ void* libzv_thread_entry(void* raw) {
     void (*function)(void*) = record->function;
     void* argument = record->argument;
     delete record;
+    libzv_signal_stack_for_thread();  // a crash or a stack overflow here still ends through the flushes
     function(argument);
     return nullptr;
 }
