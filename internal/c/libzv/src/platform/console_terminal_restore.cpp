@@ -60,11 +60,11 @@ sigset_t deferred_signals() {
 void publish_locked() {
     uint64_t copy[word_count] = {};
     memcpy(copy, &master, sizeof master);
-    uint32_t s = sequence.load(std::memory_order_relaxed);
-    sequence.store(s + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    for (size_t i = 0; i < word_count; i++) words[i].store(copy[i], std::memory_order_relaxed);
-    sequence.store(s + 2, std::memory_order_release);
+    // Sequentially consistent throughout: no word moves out from between the counts.
+    uint32_t s = sequence.load();
+    sequence.store(s + 1);
+    for (size_t i = 0; i < word_count; i++) words[i].store(copy[i]);
+    sequence.store(s + 2);
 }
 
 // Changes the value and publishes it, with the signals held off.
@@ -89,12 +89,11 @@ void pause_ms(long ms) {
 // stuck or stopped): then nothing is touched.
 bool read_shown(shown_state* out) {
     for (int attempt = 0; attempt < 400; attempt++) {
-        uint32_t before = sequence.load(std::memory_order_acquire);
+        uint32_t before = sequence.load();
         if (!(before & 1)) {
             uint64_t copy[word_count];
-            for (size_t i = 0; i < word_count; i++) copy[i] = words[i].load(std::memory_order_relaxed);
-            std::atomic_thread_fence(std::memory_order_acquire);
-            if (sequence.load(std::memory_order_relaxed) == before) {
+            for (size_t i = 0; i < word_count; i++) copy[i] = words[i].load();
+            if (sequence.load() == before) {
                 memcpy(out, copy, sizeof *out);
                 return true;
             }
