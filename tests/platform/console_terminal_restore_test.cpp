@@ -87,6 +87,11 @@ TEST(ConsoleTerminalRestore, AWaitsOwnModeIsGivenBackAndTakenAgainAboveTheConsol
         terminal_wait_mode wait(pty.slave(), key_wait_mode, false);
         ASSERT_TRUE(wait.foreground());
         EXPECT_EQ(pty.mode().c_cc[VMIN], 1);
+        // The console's input polls (another thread in a key wait) leave it alone.
+        pty.output();
+        EXPECT_EQ(console_input_state(), console_input::none);
+        EXPECT_EQ(pty.mode().c_cc[VMIN], 1);
+        EXPECT_EQ(pty.output(), "");
         terminal_give_back();
         EXPECT_EQ(pty.mode().c_lflag, shell.c_lflag);
         EXPECT_EQ(pty.mode().c_cc[VMIN], shell.c_cc[VMIN]);
@@ -122,6 +127,42 @@ TEST(ConsoleTerminalRestore, TheEndIsForGood) {
     EXPECT_EQ(pty.output(), "");
     console_terminal_restore();
     EXPECT_EQ(pty.output(), "");
+}
+
+void own_handler(int) {}
+
+// A disposition that is not the default at start-up (an ignore from the parent, a
+// handler of the program's own) stays; a default one gets the runtime's handler.
+TEST(ConsoleTerminalRestore, OnlyDefaultDispositionsGetTheHandlers) {
+    struct disposition_case {
+        void (*stop)(int);
+        void (*cont)(int);
+        bool stop_replaced, cont_replaced;
+    };
+    const disposition_case cases[] = {
+        {SIG_DFL, SIG_DFL, true, true},
+        {SIG_IGN, SIG_DFL, false, true},
+        {SIG_DFL, own_handler, true, false},
+        {own_handler, SIG_IGN, false, false},
+    };
+    for (const disposition_case& c : cases) {
+        pid_t child = fork();
+        if (child == 0) {
+            signal(SIGTSTP, c.stop);
+            signal(SIGCONT, c.cont);
+            console_terminal_handle_stops();
+            struct sigaction stop {}, cont {};
+            sigaction(SIGTSTP, nullptr, &stop);
+            sigaction(SIGCONT, nullptr, &cont);
+            bool stop_ok = (stop.sa_handler != c.stop) == c.stop_replaced;
+            bool cont_ok = (cont.sa_handler != c.cont) == c.cont_replaced;
+            _exit(stop_ok && cont_ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "case " << (&c - cases) << " status " << status;
+    }
 }
 
 // The handlers, in a child: stopped for good with SIGSTOP (which no handler sees) while

@@ -66,9 +66,10 @@ void console_terminal_show_mode() {
     if (shown_mode == current_mode && current_mode == console_mode::saved) return;
     if (!terminal_owned(console_terminal_in_fd())) return;  // the next input poll or change in the foreground shows it
     // The same mode again only where the terminal lost it (a mode was shown, so the
-    // shell's is known).
+    // shell's is known), and not while a wait (END's, a dialog's question) has the
+    // terminal in a mode of its own.
     const bool lost = shown_mode == current_mode;
-    if (lost && !shown_mode_lost()) return;
+    if (lost && (terminal_wait_holds() || !shown_mode_lost())) return;
     // A move to the background after the check cannot stop the process in the middle
     // of the change, nor can a stop or an ending signal meet it half made.
     terminal_change change;

@@ -229,6 +229,11 @@ void terminal_publish_lent(bool lent) {
     publish([&](shown_state& s) { s.lent = lent; });
 }
 
+bool terminal_wait_holds() {
+    std::lock_guard<std::mutex> lock(publish_mutex);
+    return master.wait_fd >= 0;
+}
+
 bool terminal_given_back() { return gave_back.load() != taken_back.load(); }
 
 bool terminal_take_back_due() {

@@ -49,6 +49,8 @@ void terminal_publish_cursor_hidden(bool hidden);
 // the terminal lent to a child that the program waits for (SHELL), or left for good
 // to another program (CHAIN, RUN): stops, continues and the end leave it alone.
 void terminal_publish_lent(bool lent);
+// Whether a wait's own mode is published: the wait has the terminal for its length.
+bool terminal_wait_holds();
 
 // A stop gave the terminal back and the foreground has not taken it again yet.
 bool terminal_given_back();
