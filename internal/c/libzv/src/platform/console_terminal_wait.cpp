@@ -21,9 +21,12 @@ int64_t now_ms() {
 // How often a wait looks at the terminal's mode and the process's group.
 constexpr int step_ms = 50;
 
+// What a wait's mode is about: line editing, echo, signal keys and how reads end (the
+// kernel's own flags, such as the one it sets while output is discarded, are not).
 bool same_mode(const termios& a, const termios& b) {
-    return a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME] &&
-           a.c_cc[VSUSP] == b.c_cc[VSUSP];
+    const tcflag_t bits = ICANON | ECHO | ISIG;
+    return (a.c_lflag & bits) == (b.c_lflag & bits) && a.c_cc[VMIN] == b.c_cc[VMIN] &&
+           a.c_cc[VTIME] == b.c_cc[VTIME] && a.c_cc[VSUSP] == b.c_cc[VSUSP];
 }
 
 }  // namespace
