@@ -48,6 +48,7 @@
 #include "path/folders.h"
 #include "platform/alert.h"
 #include "platform/console_terminal.h"
+#include "platform/console_terminal_stop.h"
 #include "platform/exe_path.h"
 #include "platform/process_exit.h"
 #include "platform/x11_desktop.h"
@@ -182,6 +183,8 @@ const startup_step startup_steps[] = {
     {"graphics: palettes", palette_global_init},
     // The terminal standing for the console: its size, and its mode put back at exit.
     {"platform: console terminal", console_terminal_global_init},
+    // The terminal given back before a stop at it (Ctrl+Z) and taken again after.
+    {"platform: stops at the terminal", console_terminal_handle_stops},
     // RANDOMIZE without a number asks through INPUT.
     {"devices: RANDOMIZE prompt", [] { randomize_set_ask_seed(input_ask_seed); }},
     {"graphics: glyphs", glyphs_global_init},

@@ -8,32 +8,9 @@
 #include <cstdio>
 
 #include "dialog/chooser_rules.h"
-#include "platform/console_terminal_jobs.h"
+#include "platform/console_terminal_wait.h"
 
 namespace {
-
-// The terminal mode of standard input for one question, put back on every way out.
-// The question needs its answer: in the background the process first stops for
-// terminal input as any reader does (a refused read then ends the question as the
-// end of input), and sets the mode once it is in the foreground.
-class question_mode {
-public:
-    explicit question_mode(void (*change)(termios*)) {
-        if (!isatty(0) || !terminal_wait_foreground(0) || tcgetattr(0, &saved_) != 0) return;
-        termios t = saved_;
-        change(&t);
-        active_ = terminal_set_mode(0, t);
-    }
-    ~question_mode() {
-        if (active_) terminal_set_mode(0, saved_);
-    }
-    question_mode(const question_mode&) = delete;
-    question_mode& operator=(const question_mode&) = delete;
-
-private:
-    termios saved_{};
-    bool active_ = false;
-};
 
 void key_mode(termios* t) {
     t->c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -51,13 +28,9 @@ void masked_line_mode(termios* t) {
     t->c_lflag &= ~static_cast<tcflag_t>(ECHO);
 }
 
-// 1 a byte, 0 end of input, -1 a failure.
-int read_byte(uint8_t* byte) {
-    while (true) {
-        ssize_t n = read(0, byte, 1);
-        if (n >= 0) return static_cast<int>(n);
-        if (errno != EINTR) return -1;
-    }
+// One byte of the question's answer: false at the end of input or on a failure.
+bool read_byte(terminal_wait_mode& mode, uint8_t* byte) {
+    return mode.read(byte, -1) == terminal_wait_mode::result::byte;
 }
 
 }  // namespace
@@ -72,20 +45,26 @@ void console_io_write(std::string_view text) {
     }
 }
 
+// The question needs its answer: in the background the process first stops for
+// terminal input as any reader does (a refused read then ends the question as the end
+// of input), and asks once it is in the foreground, in the question's mode, which it
+// takes again after a stop.
 bool console_io_ask_key(std::string_view prompt, uint8_t* key) {
-    question_mode mode(key_mode);
+    terminal_wait_mode mode(0, key_mode, false);
+    mode.foreground();
     console_io_write(prompt);
-    return read_byte(key) == 1;
+    return read_byte(mode, key);
 }
 
 bool console_io_ask_line(std::string_view prompt, bool masked, size_t max_bytes, std::string* line) {
     std::string text;
     bool any = false;
     {
-        question_mode mode(masked ? masked_line_mode : line_mode);
+        terminal_wait_mode mode(0, masked ? masked_line_mode : line_mode, false);
+        mode.foreground();
         console_io_write(prompt);
         uint8_t byte;
-        while (read_byte(&byte) == 1) {
+        while (read_byte(mode, &byte)) {
             any = true;
             if (byte == '\n') break;
             // A few bytes past the limit tell a cut character from a whole one.

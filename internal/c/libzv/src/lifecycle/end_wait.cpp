@@ -1,7 +1,5 @@
 // END's wait for a key: the prompt on the display page of a windowed program, or on
 // the terminal of a hidden console program.
-#include <errno.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,7 +13,7 @@
 #include "image/image_table.h"
 #include "lifecycle/end.h"
 #include "platform/console_terminal.h"
-#include "platform/console_terminal_jobs.h"
+#include "platform/console_terminal_wait.h"
 #include "string/zvs.h"
 
 namespace {
@@ -38,6 +36,12 @@ bool key_read(const end_screen_calls& calls) {
 }
 
 bool stopping() { return stop_program.load() != 0; }
+
+void key_mode(termios* t) {
+    t->c_lflag &= tcflag_t(~(ICANON | ECHO));
+    t->c_cc[VMIN] = 1;
+    t->c_cc[VTIME] = 0;
+}
 
 }  // namespace
 
@@ -73,37 +77,17 @@ bool end_wait_on_console(int fd) {
 
     // At a terminal the wait is a read that the program cannot end without: in the
     // background it stops for terminal input as any reader does, and in the foreground
-    // it drops what was typed before and reads one key without Enter or echo.
-    const bool terminal = isatty(fd) == 1;
-    termios saved{};
-    bool saved_valid = false, keys_set = false, flushed = false;
-    // A byte, the end of input or an input that cannot be read ends the wait; so
-    // does the shutdown, checked between polls.
+    // it drops what was typed before and reads one key without Enter or echo, in that
+    // mode again after a stop. A byte, the end of input or an input that cannot be
+    // read ends the wait; so does the shutdown, checked between polls.
     bool key = false;
-    while (!key && !stopping()) {
-        if (terminal && !terminal_owned(fd)) {
-            if (!terminal_wait_foreground(fd)) break;  // refused, as a read would be: the end of input
-            keys_set = false;  // the shell that stopped the program may have put its own mode back
+    {
+        terminal_wait_mode mode(fd, key_mode, true);
+        while (!key && !stopping()) {
+            uint8_t byte;
+            if (mode.read(&byte, 50) != terminal_wait_mode::result::none) key = true;
         }
-        if (terminal && !keys_set) {
-            if (!saved_valid) saved_valid = tcgetattr(fd, &saved) == 0;
-            if (!flushed) flushed = terminal_flush_input(fd);
-            termios keys = saved;
-            keys.c_lflag &= tcflag_t(~(ICANON | ECHO));
-            keys.c_cc[VMIN] = 1;
-            keys.c_cc[VTIME] = 0;
-            keys_set = saved_valid && terminal_set_mode(fd, keys);
-        }
-        pollfd p{fd, POLLIN, 0};
-        int ready = poll(&p, 1, 50);
-        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
-        if (ready < 0) break;
-        char byte;
-        ssize_t n = read(fd, &byte, 1);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        key = true;
     }
-    if (keys_set) terminal_set_mode(fd, saved);
     // The key is not echoed: at a terminal the shell's next prompt would land on the
     // prompt's line.
     if (isatty(fileno(stdout))) {

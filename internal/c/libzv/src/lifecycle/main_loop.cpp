@@ -67,6 +67,9 @@ main_loop_step main_loop_pass(main_loop_state& state) {
 
     main_loop_update_bios_ticks();
     console_flush_due();  // console text waits at most one pass
+    // A job continued in the background and brought to the foreground later gets no
+    // continue signal: its terminal, given back at the stop, is taken again here.
+    if (terminal_take_back_due()) terminal_take_back();
 
     // While a waiting SHELL runs, only keep the screen shown.
     if (int32_t shell = shell_call_in_progress.load()) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/console_terminal.h"
+#include "platform/console_terminal_restore.h"
 #include "platform/console_terminal_state.h"
 
 namespace {
@@ -35,5 +36,8 @@ void console_terminal_set_title(const void* text, size_t length, const console_c
 
 void console_terminal_set_cursor(bool visible, int32_t size) {
     if (!console_output_is_terminal()) return;
-    put(std::string(visible ? "\033[?25h" : "\033[?25l") + (size >= 50 ? "\033[2 q" : "\033[4 q"));
+    // A hidden cursor is shown again before a stop and at the end.
+    terminal_change change;
+    terminal_publish_cursor_hidden(!visible);
+    if (change.may_show()) put(std::string(visible ? "\033[?25h" : "\033[?25l") + (size >= 50 ? "\033[2 q" : "\033[4 q"));
 }

@@ -21,6 +21,7 @@
 
 #include "platform/console_marks.h"
 #include "platform/console_terminal_jobs.h"
+#include "platform/console_terminal_restore.h"
 #include "platform/console_terminal_state.h"
 #include "platform/output_gone.h"
 #include "platform/process_exit.h"
@@ -47,18 +48,6 @@ shadow_grid grid{};
 // The size WIDTH asked for last (0: none): the grid's size when the output is no terminal.
 int32_t requested_columns = 0, requested_rows = 0;
 
-// Read by the exit path from any thread: the mode to put back and where.
-termios saved_termios{};
-std::atomic<bool> saved_valid{false};
-std::atomic<bool> restore_needed{false};
-std::atomic<int> restore_in_fd{STDIN_FILENO};
-std::atomic<int> restore_out_fd{-1};  // the output terminal, -1 when none
-// The mode the program is in, and the one in force on the terminal: they differ while
-// the process is in the background, where the terminal is not its to set.
-console_mode current_mode = console_mode::saved;
-console_mode shown_mode = console_mode::saved;
-// Another program has the terminal: modes are no longer ours to set.
-bool left_to_another = false;
 bool exit_registered = false;
 
 // An incomplete UTF-8 character at the end of a write, waiting for the next write
@@ -80,9 +69,6 @@ int64_t system_now_ns() {
     return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 std::atomic<int64_t (*)()> now_ns{system_now_ns};
-
-constexpr char mouse_on[] = "\x1b[?1003h\x1b[?1006h";
-constexpr char mouse_off[] = "\x1b[?1003l\x1b[?1006l";
 
 FILE* out() { return out_stream ? out_stream : stdout; }
 
@@ -221,24 +207,8 @@ void exit_restore() {
     console_terminal_restore();
 }
 
-// The same from an ending signal's handler, which may not use stdio.
-void signal_restore() {
-    flush_from_signal(true);
-    console_terminal_restore();
-}
-
-// A signal that ends the process by default (Ctrl+C at the terminal, a hang-up,
-// kill) would lose the text the program printed and leave the terminal without
-// echo and with mouse reports: send the text and put the mode back first, then let
-// the signal do what it does.
-void guard_ending_signals() {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        libzv_register_signal_flush(signal_restore);
-    }
-    libzv_guard_ending_signals();
-}
+// The text from an ending signal's handler, which may not use stdio.
+void signal_flush() { flush_from_signal(true); }
 
 void attach(int input, FILE* output) {
     requested_columns = requested_rows = 0;
@@ -247,12 +217,8 @@ void attach(int input, FILE* output) {
     out_terminal = isatty(fileno(out())) == 1;
     in_terminal = isatty(in_fd) == 1;
     out_utf8 = out_terminal && locale_shows_utf8(character_locale());
-    restore_in_fd.store(in_fd);
-    restore_out_fd.store(out_terminal ? fileno(out()) : -1);
-    saved_valid.store(false);
-    restore_needed.store(false);
-    current_mode = shown_mode = console_mode::saved;
-    left_to_another = false;
+    terminal_restore_attach(in_fd, out_terminal ? fileno(out()) : -1);
+    console_modes_attach();
     held_length = 0;
     hold_pending.store(false);
     output_pending.store(false);
@@ -265,13 +231,26 @@ void attach(int input, FILE* output) {
 int console_terminal_in_fd() { return in_fd; }
 FILE* console_terminal_out() { return out(); }
 
+// A signal that ends the process by default (Ctrl+C at the terminal, a hang-up,
+// kill) would lose the text the program printed and leave the terminal without
+// echo and with mouse reports: the text goes out and the terminal's restore follows,
+// then the signal does what it does.
+void console_terminal_guard_ending_signals() {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        libzv_register_signal_flush(signal_flush);
+    }
+    terminal_restore_on_ending_signals();
+}
+
 void console_terminal_global_init() {
     // One buffer for the console's text, sent at the flush points (at a terminal, at
     // the end of each PRINT line) instead of a write per item.
     static char buffer[65536];
     setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     attach(STDIN_FILENO, nullptr);
-    guard_ending_signals();
+    console_terminal_guard_ending_signals();
     if (!exit_registered) {
         exit_registered = true;
         libzv_register_exit_flush(exit_restore);
@@ -731,102 +710,4 @@ int32_t console_cell(int32_t row, int32_t column, bool attribute) {
     if (row < 1 || row > grid.rows || column < 1 || column > grid.columns) return 0;
     uint16_t cell = row_cells(row - 1)[column - 1];
     return attribute ? cell >> 8 : cell & 255;
-}
-
-namespace {
-
-termios mode_termios(console_mode mode) {
-    termios t = saved_termios;
-    if (mode == console_mode::line) {
-        t.c_lflag |= ICANON | ECHO;
-    } else if (mode == console_mode::keys) {
-        t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        t.c_cc[VMIN] = 0;
-        t.c_cc[VTIME] = 0;
-    }
-    return t;
-}
-
-// Whether the terminal no longer has the mode shown on it: a shell that stops the
-// program (Ctrl+Z) puts its own mode back and does not restore the program's when it
-// continues it.
-bool shown_mode_lost() {
-    termios now{};
-    if (tcgetattr(in_fd, &now) != 0) return false;
-    const termios want = mode_termios(shown_mode);
-    const tcflag_t line_bits = ICANON | ECHO;
-    if ((now.c_lflag & line_bits) != (want.c_lflag & line_bits)) return true;
-    return shown_mode == console_mode::keys &&
-           (now.c_cc[VMIN] != want.c_cc[VMIN] || now.c_cc[VTIME] != want.c_cc[VTIME]);
-}
-
-}  // namespace
-
-void console_terminal_show_mode() {
-    if (!in_terminal || left_to_another) return;
-    if (shown_mode == current_mode && current_mode == console_mode::saved) return;
-    if (!terminal_owned(in_fd)) return;  // the next input poll or change in the foreground shows it
-    // The same mode again only where the terminal lost it (a mode was shown, so the
-    // saved one is known).
-    const bool lost = shown_mode == current_mode;
-    if (lost && !shown_mode_lost()) return;
-    // Under the guard a move to the background after the check cannot stop the
-    // process in the middle of the change.
-    terminal_stop_guard guard;
-    if (!terminal_owned(in_fd)) return;
-    if (!saved_valid.load()) {
-        // Taken in the foreground: in the background the terminal has another
-        // program's mode, which the exit would otherwise put back.
-        if (tcgetattr(in_fd, &saved_termios) != 0) return;
-        saved_valid.store(true);
-        guard_ending_signals();
-    }
-    fflush(out());
-    if (shown_mode == console_mode::keys && current_mode != console_mode::keys) write_sequence(mouse_off);
-    if (current_mode == console_mode::keys && (shown_mode != console_mode::keys || lost)) write_sequence(mouse_on);
-    fflush(out());
-    const termios t = mode_termios(current_mode);
-    tcsetattr(in_fd, TCSANOW, &t);
-    shown_mode = current_mode;
-    restore_needed.store(shown_mode != console_mode::saved);
-}
-
-console_mode console_set_mode(console_mode mode) {
-    console_flush();  // the program reads input or waits: what it printed is shown first
-    console_mode before = current_mode;
-    if (!in_terminal || left_to_another) return before;
-    current_mode = mode;
-    console_terminal_show_mode();
-    return before;
-}
-
-bool console_wait_foreground() {
-    if (!in_terminal || left_to_another) return true;
-    if (!terminal_wait_foreground(in_fd)) return false;
-    console_terminal_show_mode();
-    return true;
-}
-
-console_mode console_lend_terminal() { return console_set_mode(console_mode::saved); }
-
-void console_take_back_terminal(console_mode mode) { console_set_mode(mode); }
-
-void console_leave_terminal() {
-    console_flush();
-    left_to_another = true;
-    restore_needed.store(false);
-}
-
-void console_terminal_restore() {
-    if (!restore_needed.exchange(false)) return;
-    terminal_stop_guard guard;
-    int fd = restore_out_fd.load();
-    if (fd >= 0) {
-        ssize_t ignored = write(fd, mouse_off, sizeof mouse_off - 1);
-        (void)ignored;
-    }
-    // In the background the terminal has the mode its foreground program set.
-    int in = restore_in_fd.load();
-    if (saved_valid.load() && terminal_owned(in)) tcsetattr(in, TCSANOW, &saved_termios);
-    current_mode = shown_mode = console_mode::saved;
 }

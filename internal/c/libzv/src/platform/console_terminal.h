@@ -3,12 +3,15 @@
 // cannot be read back), terminal modes, and raw records from standard input.
 // The output state (stream, shadow, held character) is guarded by one lock: the
 // flushes may come from any thread. Modes and input belong to the
-// program thread; console_terminal_restore runs on any thread, at exit.
+// program thread; the terminal's restore runs on any thread, at exit, at an ending
+// signal and around a stop (platform/console_terminal_restore.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <cstdio>
+
+#include "platform/console_terminal_restore.h"
 
 // Start-up: standard input and output, the size of the output terminal (80 x 25
 // when it is not one), an empty grid, attribute 7; the saved mode is put back by
@@ -127,8 +130,8 @@ void console_take_back_terminal(console_mode mode);
 // mouse reports again, not even at exit, where a late restore would undo the other
 // program's own mode.
 void console_leave_terminal();
-// Exit path: the saved mode and no mouse tracking. Only async-signal-safe calls.
-void console_terminal_restore();
+// The exit path and the ending signals put the saved mode back, with no mouse tracking
+// and the cursor shown: console_terminal_restore (platform/console_terminal_restore.h).
 
 // Input.
 enum class console_input : uint8_t { none, ready, end };

@@ -22,8 +22,10 @@ bool woken() {
 // for a key, while a timed wait keeps its time.
 void console_sleep(int64_t remaining, bool timed) {
     bool terminal = console_input_is_terminal();
-    console_mode before = console_set_mode(console_mode::keys);
+    // Keys typed before the wait are dropped before its mode shows: from then on
+    // every key counts.
     console_flush_input();
+    console_mode before = console_set_mode(console_mode::keys);
     int64_t start = GetTicks();
     auto acts = [&](console_input s) {
         return (s == console_input::ready && terminal) || (s == console_input::end && !timed);

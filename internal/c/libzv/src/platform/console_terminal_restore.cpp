@@ -1,0 +1,290 @@
+// The terminal's restore: what the program shows, published for signal handlers, and
+// the terminal given back at the end and at a stop, and taken again after a continue.
+#include "platform/console_terminal_restore.h"
+
+#include <errno.h>
+#include <pthread.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+
+#include "platform/console_terminal_jobs.h"
+#include "platform/process_exit.h"
+
+namespace {
+
+// Everything the signal-time code needs, as one value.
+struct shown_state {
+    int in_fd, out_fd;
+    int wait_fd;  // -1: no wait has a mode of its own
+    bool shell_known, console_active, mouse, cursor_hidden, lent;
+    termios shell, console, wait, wait_replaced;
+};
+
+// Writers keep the value under the mutex and publish a copy word by word under a
+// sequence count (odd while it changes); a reader copies it and checks the count.
+// Every writer blocks the signals while it publishes, so a handler never waits for a
+// change that its own thread left half made.
+constexpr size_t word_count = (sizeof(shown_state) + 7) / 8;
+std::mutex publish_mutex;
+shown_state master{0, -1, -1, false, false, false, false, false, {}, {}, {}, {}};
+std::atomic<uint32_t> sequence{0};
+std::atomic<uint64_t> words[word_count];
+
+// Stops given back, the last one the process was continued from, and the one the
+// terminal was taken again for: between a give-back and the stop itself nothing but
+// a continue takes the terminal again.
+std::atomic<uint32_t> gave_back{0}, continued{0}, taken_back{0};
+// The end of the process has given the terminal back for good.
+std::atomic<bool> ended{false};
+// Threads inside a change of what the terminal shows.
+std::atomic<int> changers{0};
+
+constexpr char mouse_on[] = "\x1b[?1003h\x1b[?1006h";
+constexpr char mouse_off[] = "\x1b[?1003l\x1b[?1006l";
+constexpr char cursor_show[] = "\x1b[?25h";
+constexpr char cursor_hide[] = "\x1b[?25l";
+
+// Every signal but the faults, which cannot wait.
+sigset_t deferred_signals() {
+    sigset_t set;
+    sigfillset(&set);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) sigdelset(&set, fault);
+    return set;
+}
+
+void publish_locked() {
+    uint64_t copy[word_count] = {};
+    memcpy(copy, &master, sizeof master);
+    // Sequentially consistent throughout: no word moves out from between the counts.
+    uint32_t s = sequence.load();
+    sequence.store(s + 1);
+    for (size_t i = 0; i < word_count; i++) words[i].store(copy[i]);
+    sequence.store(s + 2);
+}
+
+// Changes the value and publishes it, with the signals held off.
+template <typename F>
+void publish(F change) {
+    sigset_t all = deferred_signals(), before;
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    {
+        std::lock_guard<std::mutex> lock(publish_mutex);
+        change(master);
+        publish_locked();
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+void pause_ms(long ms) {
+    timespec t{0, ms * 1'000'000};
+    nanosleep(&t, nullptr);
+}
+
+// The published value; false when a writer on another thread never finished (it is
+// stuck or stopped): then nothing is touched.
+bool read_shown(shown_state* out) {
+    for (int attempt = 0; attempt < 400; attempt++) {
+        uint32_t before = sequence.load();
+        if (!(before & 1)) {
+            uint64_t copy[word_count];
+            for (size_t i = 0; i < word_count; i++) copy[i] = words[i].load();
+            if (sequence.load() == before) {
+                memcpy(out, copy, sizeof *out);
+                return true;
+            }
+        }
+        pause_ms(1);
+    }
+    return false;
+}
+
+// Waits a while for changes under way on other threads (never for one stuck in a
+// write to a terminal that does not take it).
+void wait_for_changers() {
+    for (int i = 0; i < 200 && changers.load() > 0; i++) pause_ms(1);
+}
+
+void put(int fd, const char* bytes, size_t length) {
+    while (fd >= 0 && length > 0) {
+        ssize_t n = write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        length -= size_t(n);
+    }
+}
+
+// Whether the terminal's mode is the one wanted: line editing and echo, and for reads
+// without line editing their minimum and time.
+bool in_force(int fd, const termios& wanted) {
+    termios now{};
+    if (tcgetattr(fd, &now) != 0) return true;  // nothing that could be set again
+    const tcflag_t bits = ICANON | ECHO;
+    if ((now.c_lflag & bits) != (wanted.c_lflag & bits)) return false;
+    return (wanted.c_lflag & ICANON) ||
+           (now.c_cc[VMIN] == wanted.c_cc[VMIN] && now.c_cc[VTIME] == wanted.c_cc[VTIME]);
+}
+
+// The signals held off on this thread and the thread counted among the changers, for
+// the handlers' own changes.
+class handler_change {
+public:
+    handler_change() {
+        sigset_t all = deferred_signals();
+        pthread_sigmask(SIG_BLOCK, &all, &before_);
+        changers.fetch_add(1);
+    }
+    ~handler_change() {
+        changers.fetch_sub(1);
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    handler_change(const handler_change&) = delete;
+    handler_change& operator=(const handler_change&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+// The terminal as the shell had it: the wait's replaced mode, then the shell's, with
+// mouse reports off and the cursor shown. At a stop only in the foreground; at the
+// end the mouse reports and the cursor also from the background, as the program's
+// own last output.
+void give_back(const shown_state& s, bool at_end) {
+    if (s.lent) return;
+    terminal_stop_guard guard;
+    const bool owned = terminal_owned(s.in_fd);
+    if (!owned && !at_end) return;
+    if (s.mouse) put(s.out_fd, mouse_off, sizeof mouse_off - 1);
+    if (s.cursor_hidden) put(s.out_fd, cursor_show, sizeof cursor_show - 1);
+    if (s.wait_fd >= 0 && terminal_owned(s.wait_fd)) tcsetattr(s.wait_fd, TCSANOW, &s.wait_replaced);
+    if (s.console_active && s.shell_known && owned) tcsetattr(s.in_fd, TCSANOW, &s.shell);
+}
+
+}  // namespace
+
+void terminal_restore_attach(int in_fd, int out_fd) {
+    publish([&](shown_state& s) {
+        s = shown_state{in_fd, out_fd, -1, false, false, false, false, false, {}, {}, {}, {}};
+    });
+    ended.store(false);
+    continued.store(gave_back.load());
+    taken_back.store(gave_back.load());
+}
+
+terminal_change::terminal_change() {
+    sigset_t all = deferred_signals();
+    pthread_sigmask(SIG_BLOCK, &all, &before_);
+    changers.fetch_add(1);
+    may_show_ = !ended.load() && !terminal_given_back();
+}
+
+terminal_change::~terminal_change() {
+    changers.fetch_sub(1);
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
+
+bool terminal_take_shell_mode() {
+    bool known = false;
+    publish([&](shown_state& s) {
+        if (!s.shell_known) s.shell_known = tcgetattr(s.in_fd, &s.shell) == 0;
+        known = s.shell_known;
+    });
+    return known;
+}
+
+bool terminal_shell_mode(termios* mode) {
+    std::lock_guard<std::mutex> lock(publish_mutex);
+    if (master.shell_known) *mode = master.shell;
+    return master.shell_known;
+}
+
+void terminal_publish_console(const termios* mode, bool mouse) {
+    publish([&](shown_state& s) {
+        s.console_active = mode != nullptr;
+        if (mode) s.console = *mode;
+        s.mouse = mouse;
+    });
+}
+
+void terminal_publish_wait(int fd, const termios* mode, const termios* replaced) {
+    publish([&](shown_state& s) {
+        s.wait_fd = mode ? fd : -1;
+        if (mode) {
+            s.wait = *mode;
+            s.wait_replaced = *replaced;
+        }
+    });
+}
+
+void terminal_publish_cursor_hidden(bool hidden) {
+    publish([&](shown_state& s) { s.cursor_hidden = hidden; });
+}
+
+void terminal_publish_lent(bool lent) {
+    publish([&](shown_state& s) { s.lent = lent; });
+}
+
+bool terminal_wait_holds() {
+    std::lock_guard<std::mutex> lock(publish_mutex);
+    return master.wait_fd >= 0;
+}
+
+bool terminal_given_back() { return gave_back.load() != taken_back.load(); }
+
+bool terminal_take_back_due() {
+    const uint32_t stop = gave_back.load();
+    return stop != taken_back.load() && stop == continued.load();
+}
+
+void terminal_continued() { continued.store(gave_back.load()); }
+
+void terminal_give_back() {
+    int saved_errno = errno;
+    gave_back.fetch_add(1);
+    wait_for_changers();
+    shown_state s;
+    if (read_shown(&s)) give_back(s, false);
+    errno = saved_errno;
+}
+
+void terminal_take_back() {
+    int saved_errno = errno;
+    {
+        handler_change change;
+        shown_state s;
+        const uint32_t stop = gave_back.load();
+        terminal_stop_guard guard;
+        if (!ended.load() && read_shown(&s) && terminal_owned(s.in_fd)) {
+            const bool due = stop != taken_back.load() && !s.lent;
+            if (s.console_active && (due || !in_force(s.in_fd, s.console))) {
+                tcsetattr(s.in_fd, TCSANOW, &s.console);
+                if (s.mouse) put(s.out_fd, mouse_on, sizeof mouse_on - 1);
+            }
+            if (due && s.cursor_hidden) put(s.out_fd, cursor_hide, sizeof cursor_hide - 1);
+            if (s.wait_fd >= 0 && terminal_owned(s.wait_fd) && (due || !in_force(s.wait_fd, s.wait)))
+                tcsetattr(s.wait_fd, TCSANOW, &s.wait);
+            taken_back.store(stop);
+        }
+    }
+    errno = saved_errno;
+}
+
+void console_terminal_restore() {
+    if (ended.exchange(true)) return;
+    int saved_errno = errno;
+    wait_for_changers();
+    shown_state s;
+    if (read_shown(&s)) give_back(s, true);
+    errno = saved_errno;
+}
+
+void terminal_restore_on_ending_signals() {
+    static std::atomic<bool> registered{false};
+    if (!registered.exchange(true)) libzv_register_signal_flush(console_terminal_restore);
+    libzv_guard_ending_signals();
+}
