@@ -324,7 +324,10 @@ void check_place(dx_window* w) {
     w->extents[3] = p.frame.height - p.client.height - w->extents[2];
     x11_manager_note_dialog_extents(w->manager, w->extents);
     bool north_west = w->extents_known;
-    if (north_west && c.moves > 0) {
+    // A window manager that declares its frames' extents reads a move as the frame's
+    // corner: only one without shows an offset.
+    int32_t declared[4];
+    if (north_west && c.moves > 0 && !x11_frame_extents(w->display, w->window, declared)) {
         w->move_offset[0] = p.frame.x - w->asked_x;
         w->move_offset[1] = p.frame.y - w->asked_y;
         x11_manager_note_move_offset(w->manager, w->move_offset[0], w->move_offset[1]);

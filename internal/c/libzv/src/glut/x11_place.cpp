@@ -49,9 +49,7 @@ place hidden_corner;
 // area the client must cover): it is checked once the window's geometry has been
 // still for a moment (a window manager leaving full screen may put back a place of its
 // own after the window asked for one), and corrected by a move or two at most. A few
-// seconds on, or after a move of the program's own, it is no longer pursued; nor is a
-// place that the window manager keeps the window farther from than a frame's offset
-// (one that keeps windows on the screen).
+// seconds on, or after a move of the program's own, it is no longer pursued.
 //
 // A window manager may read a move otherwise than as the frame's new corner (twm takes
 // it as the frame's inside corner): the difference that a move of this layer's left is
@@ -167,6 +165,22 @@ bool shown_full_screen() {
     return false;
 }
 
+// Whether the frame's place after a move of this layer's shows how the window manager
+// reads a move: a manager that declares its frames' extents follows the conventions
+// (as every one met does), and one that places it anew or keeps it on the screen
+// (leaving full screen, at an edge) shows nothing of it. What a manager without
+// declared extents shows of a frame wholly on the screen, or of the client over the
+// monitor, is its reading of the move.
+bool reads_moves_otherwise(const x11_frame_place& p) {
+    int32_t extents[4];
+    if (x11_frame_extents(display, ours, extents)) return false;
+    if (target.cover) return true;
+    int screen = DefaultScreen(display);
+    return target.corner.x >= 0 && target.corner.y >= 0 &&
+           target.corner.x + p.frame.width <= DisplayWidth(display, screen) &&
+           target.corner.y + p.frame.height <= DisplayHeight(display, screen);
+}
+
 // Once the window manager has placed the window, its frame must stand at the target
 // (or its client cover the area).
 void check_target() {
@@ -183,16 +197,11 @@ void check_target() {
     place now = target.cover ? place{p.client.x, p.client.y} : place{p.frame.x, p.frame.y};
     bool sized = !target.cover || (p.client.width == covered.width && p.client.height == covered.height);
     place off{now.x - target.corner.x, now.y - target.corner.y};
-    x11_manager_key manager = x11_manager_now(display);
     place d = move_offset();
-    if (std::abs(off.x) > x11_most_move_offset || std::abs(off.y) > x11_most_move_offset) {
-        target.active = false;
-        return;
-    }
-    if (target.moved) {
+    if (target.moved && reads_moves_otherwise(p)) {
         // The last move put the frame off by this much more than the offset it allowed for.
         d = {d.x + off.x, d.y + off.y};
-        x11_manager_note_move_offset(manager, d.x, d.y);
+        x11_manager_note_move_offset(x11_manager_now(display), d.x, d.y);
     }
     if ((off == place{} && sized) || target.moves >= 2) {
         target.active = false;
@@ -370,13 +379,15 @@ x11_point x11_place_moving(int32_t x, int32_t y) {
 
 void x11_place_showing() {
     if (!display || !hidden) return;
-    hidden = false;
     if (full && !covering) {
-        // Withdrawn, the window lost its full-screen state; it is mapped with it.
+        // Withdrawn, the window lost its full-screen state; it is mapped with it (set on
+        // the window while it is still withdrawn).
         set_full_screen_state(true);
+        hidden = false;
         XFlush(display);
         return;
     }
+    hidden = false;
     // Withdrawn, the window stands on the root window. A window manager that is told
     // the window has a place of its own puts the frame's corner where the window is
     // when it is mapped; without one, the window itself stands there. One that places
