@@ -2,6 +2,7 @@
 #include "support/window_manager.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -112,6 +113,18 @@ bool write_twm_settings(const std::string& path) {
     return fclose(f) == 0;
 }
 
+// fluxbox's settings: its own default style asks for a wallpaper that a bare system
+// lacks, and the helper that sets it then opens a message window of its own over the
+// screen; the overlay of the style leaves the root window as it is.
+bool write_fluxbox_settings(const std::string& folder) {
+    std::string settings = folder + "/.fluxbox";
+    if (mkdir(settings.c_str(), 0700) != 0) return false;
+    FILE* f = fopen((settings + "/overlay").c_str(), "w");
+    if (!f) return false;
+    fputs("background: none\n", f);
+    return fclose(f) == 0;
+}
+
 }  // namespace
 
 std::string window_manager_missing(window_manager manager) {
@@ -184,7 +197,10 @@ bool window_manager_start(window_manager manager, running_window_manager* runnin
         // without: a session bus of its own starts the daemon; the at-spi bridge is kept out.
         env.insert(env.end(), {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"});
         break;
-    case window_manager::fluxbox: env.insert(env.end(), {"fluxbox"}); break;
+    case window_manager::fluxbox:
+        if (!write_fluxbox_settings(running->folder)) return false;
+        env.insert(env.end(), {"fluxbox"});
+        break;
     case window_manager::icewm: env.insert(env.end(), {"icewm"}); break;
     case window_manager::marco:
         env.insert(env.end(), {"GSETTINGS_BACKEND=memory", "marco", "--sm-disable", "--no-composite"});
