@@ -61,11 +61,19 @@ struct target_state {
     place corner;
     place asked;         // what the last move asked for
     bool moved = false;  // the window stands where that move put it (not a map's place)
+    // A move of the program's own: corrected only for a manager that reads moves
+    // otherwise; where another keeps the window elsewhere (on the screen), it stays.
+    bool own = false;
     int moves = 0;
     int64_t check_at = 0, until = 0;  // milliseconds
 };
 constexpr int64_t settle_ms = 120, pursue_ms = 3000;
 target_state target;
+// Shown again in full screen: the state written on the withdrawn window may still be
+// taken off by a window manager that finishes the withdrawal late (metacity, when the
+// show follows the hide at once); it is asked for again once the window shows without it.
+bool full_state_owed = false;
+int64_t full_state_until = 0;
 
 bool frame_corner(place* at) {
     x11_frame_place p;
@@ -134,9 +142,9 @@ place move_offset() {
     return {known.move_offset[0], known.move_offset[1]};
 }
 
-void start_target(bool cover, place corner, place asked, bool moved) {
+void start_target(bool cover, place corner, place asked, bool moved, bool own = false) {
     int64_t now = GetTicks();
-    target = {true, cover, corner, asked, moved, 0, now + settle_ms, now + pursue_ms};
+    target = {true, cover, corner, asked, moved, own, 0, now + settle_ms, now + pursue_ms};
 }
 
 // The frame's corner to the place, by a move of the mapped window.
@@ -198,12 +206,15 @@ void check_target() {
     bool sized = !target.cover || (p.client.width == covered.width && p.client.height == covered.height);
     place off{now.x - target.corner.x, now.y - target.corner.y};
     place d = move_offset();
-    if (target.moved && reads_moves_otherwise(p)) {
+    // Farther off, something else placed it (another client, the manager's own idea).
+    bool near = std::abs(off.x) <= x11_most_move_offset && std::abs(off.y) <= x11_most_move_offset;
+    bool telling = target.moved && near && reads_moves_otherwise(p);
+    if (telling) {
         // The last move put the frame off by this much more than the offset it allowed for.
         d = {d.x + off.x, d.y + off.y};
         x11_manager_note_move_offset(x11_manager_now(display), d.x, d.y);
     }
-    if ((off == place{} && sized) || target.moves >= 2) {
+    if ((off == place{} && sized) || target.moves >= 2 || (target.own && !telling)) {
         target.active = false;
         return;
     }
@@ -347,6 +358,18 @@ void x11_place_geometry_changed() {
 
 void x11_place_idle() {
     if (display && target.active) check_target();
+    if (display && full_state_owed) {
+        if (!full || hidden || covering || GetTicks() > full_state_until) {
+            full_state_owed = false;
+        } else if (viewable()) {
+            full_state_owed = false;
+            if (!shown_full_screen()) {
+                set_full_screen_state(true);
+                glut_window_metrics_may_change();
+                XFlush(display);
+            }
+        }
+    }
 }
 
 void x11_place_reparented() {
@@ -373,7 +396,7 @@ x11_point x11_place_moving(int32_t x, int32_t y) {
     // manager reads a move, and checked.
     place d = move_offset();
     place asked{x - d.x, y - d.y};
-    start_target(false, {x, y}, asked, true);
+    start_target(false, {x, y}, asked, true, true);
     return {asked.x, asked.y};
 }
 
@@ -384,6 +407,8 @@ void x11_place_showing() {
         // the window while it is still withdrawn).
         set_full_screen_state(true);
         hidden = false;
+        full_state_owed = true;
+        full_state_until = GetTicks() + pursue_ms;
         XFlush(display);
         return;
     }
