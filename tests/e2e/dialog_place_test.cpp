@@ -1,8 +1,11 @@
 // A dialog's first appearance under window managers (none, openbox, metacity, kwin,
-// twm): from the moment its frame shows, a message box or an input box stands in one
-// place, centred on its owner's frame or on the desktop, with its text drawn. twm
-// declares nothing of its frames, so there the box is moved once, to the centre, and
-// shows its text before that move. What shows is read from the X server every few
+// twm, xfwm4, fluxbox, icewm, marco, mutter): from the moment its frame shows, a
+// message box or an input box stands in one place, centred on its owner's frame or on
+// the desktop, or against the screen's edge when its owner stands at or past it, with
+// its text drawn. What one box showed of the window manager's frames serves the next:
+// a window manager is asked for a frame's extents once at most (fluxbox lists the
+// request and never answers it), and twm, which declares nothing of its frames, shows
+// the box at its place too. What shows is read from the X server every few
 // milliseconds.
 #include <gtest/gtest.h>
 // After gtest, whose names Xlib's macros would hit.
@@ -11,6 +14,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +116,37 @@ std::string shown(const std::vector<sighting>& places) {
     return out.str();
 }
 
+// Counts the frame-extents requests that clients send to the root window (sent with
+// SubstructureNotifyMask among others, they reach every client that selects it there).
+class request_count {
+public:
+    request_count() {
+        d = XOpenDisplay(nullptr);
+        if (!d) return;
+        request = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+        XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+        XSync(d, False);
+    }
+    ~request_count() {
+        if (d) XCloseDisplay(d);
+    }
+    int seen() {
+        if (!d) return -1;
+        XSync(d, False);
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == ClientMessage && e.xclient.message_type == request) count++;
+        }
+        return count;
+    }
+
+private:
+    Display* d = nullptr;
+    Atom request = None;
+    int count = 0;
+};
+
 // A window program of the steps scenario (programs/window_controls.cpp) under the
 // window manager of the test's parameter, asked for its boxes.
 class FirstAppearance : public ::testing::TestWithParam<window_manager> {
@@ -154,39 +189,49 @@ protected:
     int commands = 0;
 };
 
+// Where a frame of that size belongs along one axis of the screen (0 to size):
+// centred on the point when it fits there, else against the nearer edge.
+bool in_place(int start, int size, double centre, int screen) {
+    if (centre - size / 2.0 >= 0 && centre + size / 2.0 <= screen) return std::abs(start + size / 2.0 - centre) <= 1;
+    return start == std::clamp(int(std::floor(centre - size / 2.0)), 0, screen - size);
+}
+
 TEST_P(FirstAppearance, ABoxShowsItsTextAtItsPlaceCentredOnItsOwnerOrTheDesktop) {
     ASSERT_NE(window, 0u);
-    // twm tells nothing of the frame it adds before it shows it, so the box is moved
-    // once; and it may show its frame for a moment before it has given it its size.
-    const size_t most_places = GetParam() == window_manager::twm ? 3 : 1;
+    request_count requests;
     const struct {
         const char* what;
+        // "edge": the owner's frame against the right edge; "past": moved past it (most
+        // window managers keep it against the edge then)
         const char* before;
-        const char* ask;  // the box's command, its title after the first space
+        const char* ask;     // the box's command, its title after the first space
         bool owned;
     } rows[] = {
         {"a message box, the owner at (100, 80)", "move 100 80", "message Owned 3", true},
         {"an input box, the owner at (300, 250)", "move 300 250", "input Asked", true},
+        {"a message box, the owner against the right edge", "edge", "message Edge 3", true},
+        {"a message box, the owner past the right edge", "past", "message Past 3", true},
+        {"an input box right after it", "", "input Next", true},
         {"a message box without an owner", "hide", "message Ownerless 3", false},
         {"an input box without an owner", "hide", "input Unowned", false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        command(r.before);
+        std::string before = r.before;
+        if (before == "edge") before = "move " + std::to_string(1024 - x11_frame_rect(window).width) + " 150";
+        if (before == "past") before = "move 800 150";
+        if (!before.empty()) command(before);
         ASSERT_TRUE(eventually([&] { return done(); }));
         screen_rect owner;
         if (r.owned) {
-            // Where the window manager put it, once it stands still: at the place asked
-            // for, or 2 pixels before it under twm, which reads a place asked for as
-            // its frame's inside corner.
+            // Where the program put it, once it stands still.
             int x = 0, y = 0;
-            sscanf(r.before, "move %d %d", &x, &y);
+            bool moved = sscanf(before.c_str(), "move %d %d", &x, &y) == 2 && std::string(r.before) != "past";
             ASSERT_TRUE(eventually([&] {
-                screen_rect before = x11_frame_rect(window);
+                screen_rect was = x11_frame_rect(window);
                 usleep(100000);
                 owner = x11_frame_rect(window);
-                return x11_window_viewable(window) && owner == before && std::abs(owner.x - x) <= 2 &&
-                       std::abs(owner.y - y) <= 2;
+                return x11_window_viewable(window) && owner == was && (!moved || (owner.x == x && owner.y == y));
             })) << "owner " << owner;
         } else {
             ASSERT_TRUE(eventually([&] { return !x11_window_viewable(window); }));
@@ -197,15 +242,8 @@ TEST_P(FirstAppearance, ABoxShowsItsTextAtItsPlaceCentredOnItsOwnerOrTheDesktop)
         std::vector<sighting> seen = first_appearance(title);
         ASSERT_FALSE(seen.empty()) << "no box";
         std::vector<sighting> places = places_of(seen);
-        EXPECT_LE(places.size(), most_places) << "the box's places over its first half second:" << shown(places);
-        // Its text shows before the box reaches its last place: no blank box while its
-        // place is checked.
-        bool drawn_early = false;
-        for (const sighting& s : seen) {
-            if (places.size() > 1 && s.frame == places.back().frame && s.client == places.back().client) break;
-            drawn_early = drawn_early || s.drawn;
-        }
-        EXPECT_TRUE(drawn_early) << "the box is blank until its last place:" << shown(places);
+        EXPECT_EQ(places.size(), 1u) << "the box's places over its first half second:" << shown(places);
+        EXPECT_TRUE(seen.front().drawn) << "the box shows blank first:" << shown(places);
 
         unsigned long box = 0;
         ASSERT_TRUE(eventually([&] {
@@ -217,16 +255,15 @@ TEST_P(FirstAppearance, ABoxShowsItsTextAtItsPlaceCentredOnItsOwnerOrTheDesktop)
         }));
         const double cx = r.owned ? owner.x + owner.width / 2.0 : 512;
         const double cy = r.owned ? owner.y + owner.height / 2.0 : 384;
-        auto centred = [&] {
-            screen_rect f = x11_frame_rect(box);
-            return std::abs(f.x + f.width / 2.0 - cx) <= 1 && std::abs(f.y + f.height / 2.0 - cy) <= 1;
-        };
-        EXPECT_TRUE(eventually(centred, 2000)) << title << "'s frame " << x11_frame_rect(box) << ", box "
-                                               << x11_client_rect(box) << "; centre wanted (" << cx << ", " << cy
-                                               << "), owner " << owner << "; places:" << shown(places);
+        screen_rect f = x11_frame_rect(box);
+        EXPECT_TRUE(in_place(f.x, f.width, cx, 1024) && in_place(f.y, f.height, cy, 768))
+            << title << "'s frame " << f << ", box " << x11_client_rect(box) << "; centre wanted (" << cx << ", "
+            << cy << "), owner " << owner << "; places:" << shown(places);
         ASSERT_TRUE(x11_send_close(box));
         ASSERT_TRUE(eventually([&] { return !x11_window_viewable(box); }));
     }
+    // Asked once at most: what the first box learnt serves every later one.
+    EXPECT_LE(requests.seen(), 1) << "frame-extents requests";
 }
 
 std::string manager_name(const ::testing::TestParamInfo<window_manager>& info) {
@@ -235,7 +272,9 @@ std::string manager_name(const ::testing::TestParamInfo<window_manager>& info) {
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, FirstAppearance,
                          ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity,
-                                           window_manager::kwin, window_manager::twm),
+                                           window_manager::kwin, window_manager::twm, window_manager::xfwm4,
+                                           window_manager::fluxbox, window_manager::icewm, window_manager::marco,
+                                           window_manager::mutter),
                          manager_name);
 
 }  // namespace

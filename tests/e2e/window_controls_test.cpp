@@ -2,7 +2,8 @@
 // move, an empty title given before the window exists, the keyboard focus of two
 // programs, and _SCREENX and _SCREENY as the window is moved and resized. The
 // window's place through moves, full screen, hide and show, without a window manager
-// and under openbox and metacity.
+// and under openbox, metacity and twm (which has no full-screen state and reads a
+// move as its frame's inside corner).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -146,6 +147,7 @@ class WindowPlace : public WindowControls, public ::testing::WithParamInterface<
 protected:
     void SetUp() override {
         WindowControls::SetUp();
+        if (std::string missing = window_manager_missing(GetParam()); !missing.empty()) GTEST_SKIP() << missing;
         ASSERT_TRUE(window_manager_start(GetParam(), &manager)) << window_manager_name(GetParam()) << " did not start";
     }
     void TearDown() override {
@@ -172,6 +174,7 @@ struct place_row {
     std::function<void()> act;
     int x, y;    // the frame's outer corner, and what _SCREENX and _SCREENY answer
     bool shown;  // the window is mapped (_SCREENHIDE 0)
+    bool full = false;  // full screen: the client covers the screen from (0, 0) while shown
 };
 
 std::string frame_of(unsigned long window) {
@@ -184,35 +187,59 @@ TEST_P(WindowPlace, FrameAndScreenXYFollowMovesFullScreenHideAndShow) {
     unsigned long window = start_steps();
     ASSERT_NE(window, 0u);
     auto says = [this](const char* text) { return [this, text] { command(text); }; };
+    // twm reads another client's move of the window as its frame's inside corner, past
+    // its 2-pixel border.
+    const int other = GetParam() == window_manager::twm ? -2 : 0;
     // 640 x 400 on 1024 x 768: _MIDDLE puts the frame's corner at (192, 184).
     const place_row rows[] = {
         {"_SCREENMOVE 100, 80", says("move 100 80"), 100, 80, true},
         {"_SCREENMOVE 220, 160", says("move 220 160"), 220, 160, true},
         {"_SCREENMOVE _MIDDLE", says("middle"), 192, 184, true},
-        {"moved by another client", [&] { ASSERT_TRUE(xdotool_move(window, 300, 250)); }, 300, 250, true},
-        {"_FULLSCREEN", says("full"), 0, 0, true},
-        {"_FULLSCREEN _OFF", says("windowed"), 300, 250, true},
-        {"_SCREENHIDE", says("hide"), 300, 250, false},
-        {"_SCREENSHOW", says("show"), 300, 250, true},
-        {"_SCREENHIDE again", says("hide"), 300, 250, false},
+        {"moved by another client", [&] { ASSERT_TRUE(xdotool_move(window, 300, 250)); }, 300 + other, 250 + other,
+         true},
+        {"_FULLSCREEN", says("full"), 0, 0, true, true},
+        {"_FULLSCREEN _OFF", says("windowed"), 300 + other, 250 + other, true},
+        {"_SCREENHIDE", says("hide"), 300 + other, 250 + other, false},
+        {"_SCREENSHOW", says("show"), 300 + other, 250 + other, true},
+        {"_SCREENHIDE again", says("hide"), 300 + other, 250 + other, false},
         {"_SCREENMOVE 140, 120 while hidden", says("move 140 120"), 140, 120, false},
         {"_SCREENSHOW after the move", says("show"), 140, 120, true},
+        {"_FULLSCREEN again", says("full"), 0, 0, true, true},
+        {"_SCREENHIDE in full screen", says("hide"), 0, 0, false, true},
+        {"_SCREENSHOW in full screen", says("show"), 0, 0, true, true},
+        {"_FULLSCREEN _OFF after it", says("windowed"), 140, 120, true},
     };
+    const screen_rect screen{0, 0, 1024, 768};
     for (const place_row& r : rows) {
         SCOPED_TRACE(r.what);
         r.act();
         std::string frame = std::to_string(r.x) + " " + std::to_string(r.y) + (r.shown ? " shown" : " hidden");
         std::string answer = std::to_string(commands) + " " + std::to_string(r.x) + " " + std::to_string(r.y) +
-                             (r.shown ? " 0" : " -1") + (std::string(r.what) == "_FULLSCREEN" ? " 1" : " 0");
-        EXPECT_TRUE(eventually([&] { return frame_of(window) == frame; }))
-            << "frame on the server: " << frame_of(window);
-        EXPECT_TRUE(eventually([&] { return WindowControls::answer("steps") == answer; }))
-            << "commands run, _SCREENX, _SCREENY, _SCREENHIDE, _FULLSCREEN: " << WindowControls::answer("steps");
+                             (r.shown ? " 0" : " -1") + (r.full ? " 1" : " 0");
+        if (r.full && r.shown) {
+            EXPECT_TRUE(eventually([&] { return x11_window_viewable(window) && x11_client_rect(window) == screen; }))
+                << "the window on the server: " << x11_client_rect(window);
+        } else if (!r.full) {
+            EXPECT_TRUE(eventually([&] { return frame_of(window) == frame; }))
+                << "frame on the server: " << frame_of(window);
+        }
+        if (r.full && !r.shown) {
+            // A hidden window in full screen has no place to read but where it will show.
+            EXPECT_TRUE(eventually([&] {
+                std::string a = WindowControls::answer("steps");
+                return a.rfind(std::to_string(commands) + " ", 0) == 0 && a.size() > 5 &&
+                       a.substr(a.size() - 5) == " -1 1";
+            })) << WindowControls::answer("steps");
+        } else {
+            EXPECT_TRUE(eventually([&] { return WindowControls::answer("steps") == answer; }))
+                << "commands run, _SCREENX, _SCREENY, _SCREENHIDE, _FULLSCREEN: " << WindowControls::answer("steps");
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowPlace,
-                         ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity),
+                         ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity,
+                                           window_manager::twm),
                          [](const ::testing::TestParamInfo<window_manager>& info) {
                              return std::string(window_manager_name(info.param));
                          });

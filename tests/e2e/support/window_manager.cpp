@@ -2,6 +2,7 @@
 #include "support/window_manager.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -20,6 +21,11 @@ const char* window_manager_name(window_manager manager) {
     case window_manager::metacity: return "Metacity";
     case window_manager::kwin: return "KWin";
     case window_manager::twm: return "Twm";
+    case window_manager::xfwm4: return "Xfwm4";
+    case window_manager::fluxbox: return "Fluxbox";
+    case window_manager::icewm: return "IceWM";
+    case window_manager::marco: return "Marco";
+    case window_manager::mutter: return "Mutter";
     case window_manager::reframing: return "Reframing";
     case window_manager::absurd_extents: return "AbsurdExtents";
     }
@@ -107,16 +113,50 @@ bool write_twm_settings(const std::string& path) {
     return fclose(f) == 0;
 }
 
+// fluxbox's settings: its own default style asks for a wallpaper that a bare system
+// lacks, and the helper that sets it then opens a message window of its own over the
+// screen; the overlay of the style leaves the root window as it is.
+bool write_fluxbox_settings(const std::string& folder) {
+    std::string settings = folder + "/.fluxbox";
+    if (mkdir(settings.c_str(), 0700) != 0) return false;
+    FILE* f = fopen((settings + "/overlay").c_str(), "w");
+    if (!f) return false;
+    fputs("background: none\n", f);
+    return fclose(f) == 0;
+}
+
 }  // namespace
 
 std::string window_manager_missing(window_manager manager) {
-    if (manager == window_manager::twm) {
-        if (system("command -v twm >/dev/null 2>&1") == 0) return "";
-        return "twm is not installed (Debian: twm, as scripts/install-deps installs it)";
+    struct need {
+        window_manager manager;
+        const char* probe;  // a shell command that succeeds when the manager can run
+        const char* missing;
+    };
+    static const need needs[] = {
+        {window_manager::kwin, "command -v kwin_x11",
+         "kwin_x11 is not installed (Debian: kwin-x11 and kwin-style-breeze, as scripts/install-deps installs them)"},
+        {window_manager::twm, "command -v twm", "twm is not installed (Debian: twm, as scripts/install-deps installs it)"},
+        {window_manager::xfwm4, "command -v xfwm4 && command -v dbus-run-session",
+         "xfwm4 or dbus-run-session is not installed (Debian: xfwm4 and dbus, as scripts/install-deps installs them)"},
+        {window_manager::fluxbox, "command -v fluxbox",
+         "fluxbox is not installed (Debian: fluxbox, as scripts/install-deps installs it)"},
+        {window_manager::icewm, "command -v icewm",
+         "icewm is not installed (Debian: icewm, as scripts/install-deps installs it)"},
+        // marco reads the mouse settings of MATE's settings daemon at its start, and stops
+        // when their schema is missing.
+        {window_manager::marco, "command -v marco && gsettings list-schemas | grep -qx org.mate.peripherals-mouse",
+         "marco, or the settings schemas it reads, is not installed (Debian: marco and mate-settings-daemon-common, "
+         "as scripts/install-deps installs them)"},
+        {window_manager::mutter, "command -v mutter",
+         "mutter is not installed (Debian: mutter, as scripts/install-deps installs it)"},
+    };
+    for (const need& n : needs) {
+        if (n.manager != manager) continue;
+        std::string command = std::string("{ ") + n.probe + "; } >/dev/null 2>&1";
+        return system(command.c_str()) == 0 ? "" : n.missing;
     }
-    if (manager != window_manager::kwin) return "";
-    if (system("command -v kwin_x11 >/dev/null 2>&1") == 0) return "";
-    return "kwin_x11 is not installed (Debian: kwin-x11 and kwin-style-breeze, as scripts/install-deps installs them)";
+    return "";
 }
 
 bool window_manager_start(window_manager manager, running_window_manager* running) {
@@ -126,8 +166,10 @@ bool window_manager_start(window_manager manager, running_window_manager* runnin
     char name[] = "/tmp/zv_wm_XXXXXX";
     if (!mkdtemp(name)) return false;
     running->folder = name;
-    std::vector<std::string> env{"env", "XDG_CACHE_HOME=" + running->folder, "XDG_CONFIG_HOME=" + running->folder,
-                                 "XDG_DATA_HOME=" + running->folder};
+    // A session of its own: the manager and what it starts end together (window_manager_stop).
+    std::vector<std::string> env{"setsid", "env", "XDG_CACHE_HOME=" + running->folder,
+                                 "XDG_CONFIG_HOME=" + running->folder, "XDG_DATA_HOME=" + running->folder,
+                                 "HOME=" + running->folder, "XDG_RUNTIME_DIR=" + running->folder, "NO_AT_BRIDGE=1"};
     std::vector<std::string> unset{"DBUS_SESSION_BUS_ADDRESS"};
     switch (manager) {
     case window_manager::openbox: env.insert(env.end(), {"openbox", "--sm-disable"}); break;
@@ -141,14 +183,30 @@ bool window_manager_start(window_manager manager, running_window_manager* runnin
         // (none under Xvfb), and no D-Bus (it runs without one, and starts no
         // services that would outlive it).
         unset.insert(unset.end(), {"KDE_FULL_SESSION", "KDE_SESSION_VERSION", "XDG_CURRENT_DESKTOP", "SESSION_MANAGER"});
-        env.insert(env.end(), {"XDG_RUNTIME_DIR=" + running->folder, "DBUS_SESSION_BUS_ADDRESS=disabled:",
-                               "QT_QPA_PLATFORM=xcb", "KWIN_COMPOSE=N", "kwin_x11", "--replace"});
+        env.insert(env.end(), {"DBUS_SESSION_BUS_ADDRESS=disabled:", "QT_QPA_PLATFORM=xcb", "KWIN_COMPOSE=N",
+                               "kwin_x11", "--replace"});
         break;
     case window_manager::twm:
         if (!write_twm_settings(running->folder + "/twmrc")) return false;
         // In the C locale: its fonts are then single ones, not sets of fonts for every
         // character set, of which a bare server lacks most.
-        env.insert(env.end(), {"HOME=" + running->folder, "LC_ALL=C", "twm", "-f", running->folder + "/twmrc"});
+        env.insert(env.end(), {"LC_ALL=C", "twm", "-f", running->folder + "/twmrc"});
+        break;
+    case window_manager::xfwm4:
+        // Its settings come from Xfce's settings daemon over D-Bus, which it cannot start
+        // without: a session bus of its own starts the daemon; the at-spi bridge is kept out.
+        env.insert(env.end(), {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"});
+        break;
+    case window_manager::fluxbox:
+        if (!write_fluxbox_settings(running->folder)) return false;
+        env.insert(env.end(), {"fluxbox"});
+        break;
+    case window_manager::icewm: env.insert(env.end(), {"icewm"}); break;
+    case window_manager::marco:
+        env.insert(env.end(), {"GSETTINGS_BACKEND=memory", "marco", "--sm-disable", "--no-composite"});
+        break;
+    case window_manager::mutter:
+        env.insert(env.end(), {"GSETTINGS_BACKEND=memory", "mutter", "--x11", "--sm-disable"});
         break;
     case window_manager::reframing: env.insert(env.end(), {ZV_REFRAME_WM}); break;
     case window_manager::absurd_extents:
@@ -171,8 +229,10 @@ bool window_manager_start(window_manager manager, running_window_manager* runnin
 
 void window_manager_stop(running_window_manager* running) {
     if (running->process.pid > 0) {
-        kill(running->process.pid, SIGTERM);
+        // The whole session: a D-Bus session and its daemons too.
+        kill(-running->process.pid, SIGTERM);
         child_wait(running->process, 5000);
+        kill(-running->process.pid, SIGKILL);
         running->process = {};
     }
     if (running->manager != window_manager::none && test_handler_before) {

@@ -1,17 +1,23 @@
 // A window manager on the test's own X server: none, openbox, metacity (which places
 // windows as GNOME's does), kwin (KDE's, in its X11 session's own look), twm (which
-// declares nothing of its frames: no _NET_FRAME_EXTENTS, no check window), or two small
+// declares nothing of its frames: no _NET_FRAME_EXTENTS, no check window), xfwm4
+// (Xfce's), fluxbox (which lists the frame-extents request and never answers it),
+// icewm, marco (MATE's), mutter (GNOME's, as an X11 window manager), or two small
 // ones of the tests' own (tools/reframe_wm.cpp): reframing puts each window in a new
 // frame every 2 ms and destroys the old one; absurd_extents frames windows once and
-// declares frame extents of 0xFFFFFFFF, 100000, 0x7FFFFFFF and 100000. Each keeps its settings, cache and log in a
-// folder of its own, never the user's.
+// declares frame extents of 0xFFFFFFFF, 100000, 0x7FFFFFFF and 100000. Each keeps its
+// settings, cache and log in a folder of its own, never the user's, and runs in a
+// process group of its own with whatever it starts (xfwm4 its own D-Bus session and
+// settings daemon), which ends with it.
 #pragma once
 #include <ostream>
 #include <string>
 
 #include "support/child.h"
 
-enum class window_manager { none, openbox, metacity, kwin, twm, reframing, absurd_extents };
+enum class window_manager {
+    none, openbox, metacity, kwin, twm, xfwm4, fluxbox, icewm, marco, mutter, reframing, absurd_extents
+};
 
 const char* window_manager_name(window_manager manager);
 void PrintTo(window_manager manager, std::ostream* out);
@@ -22,9 +28,9 @@ struct running_window_manager {
     std::string folder;
 };
 
-// Why the manager cannot run on this system (it is not installed), "" when it can.
-// Only kwin and twm are looked for: the others come with every test system
-// (scripts/install-deps installs these too).
+// Why the manager cannot run on this system (it, or what it needs, is not installed),
+// "" when it can. openbox and metacity come with every test system; the others are
+// looked for (scripts/install-deps installs them too).
 std::string window_manager_missing(window_manager manager);
 // Starts the manager on DISPLAY and returns once it manages the screen; false when it
 // did not come up (nothing to start for none).

@@ -124,8 +124,8 @@ bool chooser_window_colour(const char* title, const char* default_hex, const uin
     for (int i = 1; i < 4; i++) v.fields[i].max_chars = 3;
     fields_from_colour(&v, false);
     v.fields[0].all_selected = true;
-    dx_show(w);
     draw(w, v);
+    dx_show(w);
     bool answered = false;
     dx_button* pressed = nullptr;
     for (bool done = false; !done;) {

@@ -171,11 +171,12 @@ struct window_state {
     std::string title;
 };
 
-// Opens (or opens again) the chooser's window and shows it with the focus.
+// Opens (or opens again) the chooser's window and shows it drawn, with the focus.
 bool open_window(window_state* s, chooser_view* v, const char* instance) {
     s->w = dx_open(instance, s->title, window_width, 400);
     if (!s->w) return false;
     v->layout = lay_out(s->w, v->model, v->label);
+    draw(s->w, *v);
     dx_show(s->w);
     return true;
 }
@@ -340,10 +341,9 @@ outcome on_release(chooser_loop* l, chooser_view* v, const dx_event& e) {
 
 bool run_chooser(chooser_view* v, const char* instance, const char* title, std::string* answer) {
     chooser_loop l{{nullptr, title ? title : ""}, instance, answer};
-    if (!open_window(&l.s, v, instance)) return false;
     field_from_model(v);
     v->field.all_selected = !v->field.text.empty();
-    draw(l.s.w, *v);
+    if (!open_window(&l.s, v, instance)) return false;
     outcome result = outcome::stay;
     while (result == outcome::stay) {
         dx_event e;

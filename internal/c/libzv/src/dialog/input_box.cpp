@@ -88,8 +88,8 @@ bool x11_input_box(const char* title, const char* message, const char* default_t
     f.text = default_text ? default_text : "";
     f.cursor = f.text.size();
     focus_on focus = on_field;
-    dx_show(w);
     draw(w, l, f, focus);
+    dx_show(w);
     bool ok = false;
     dx_button* pressed = nullptr;
     for (bool done = false; !done;) {

@@ -72,8 +72,8 @@ int32_t x11_message_box(const char* title, const char* message, const char* type
     message_box_layout l = lay_out(w, message ? message : "", rules);
     dialog_icon kind = dialog_icon_named(icon ? icon : "");
     size_t focused = rules.focused;
-    dx_show(w);
     draw(w, l, kind, focused);
+    dx_show(w);
     int32_t answer = rules.cancel_answer;
     size_t pressed = SIZE_MAX;
     for (bool done = false; !done;) {

@@ -73,8 +73,8 @@ void draw(dx_window* w, const notification& n, const popup_layout& l) {
         dx_window* w = dx_open_notifier(n.title, 320, 80);
         if (!w) continue;
         popup_layout l = lay_out(w, n);
-        dx_show_unfocused(w);
         draw(w, n, l);
+        dx_show_unfocused(w);
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(duration_ms.load());
         for (;;) {
             {

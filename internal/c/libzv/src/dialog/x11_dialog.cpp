@@ -22,6 +22,7 @@
 #include "platform/x11_desktop.h"
 #include "platform/x11_error_trap.h"
 #include "platform/x11_frame.h"
+#include "platform/x11_manager_memory.h"
 #include "platform/x11_text_property.h"
 
 // A connection kept for the life of the process with its fonts, input method and
@@ -62,11 +63,19 @@ struct dx_window {
     // The frame's extents around the window (left, right, top, bottom), as the window
     // manager gives them before the map or shows them after it; 0 until known.
     int32_t extents[4] = {0, 0, 0, 0};
-    // The window manager told the extents before the map: the window asks for its
-    // frame's corner (north-west gravity), and the frame shows in its place. Otherwise
-    // it asks for its centre (centre gravity), where a window manager puts the centre
-    // of whatever frame it adds, and the place is checked once the frame shows.
+    // The extents are known before the map: the window asks for its frame's corner
+    // (north-west gravity), where every window manager met puts the frame's corner at
+    // the map. Otherwise it asks for its centre (centre gravity), where most put the
+    // centre of whatever frame they add. Extents that the window manager told for this
+    // very window are sure; those it showed for an earlier dialog, or that the owner's
+    // frame suggests, are checked once the frame shows, like an unknown frame.
+    bool extents_known = false;
     bool extents_told = false;
+    // The window manager, and what it showed of its frames before this window.
+    x11_manager_key manager;
+    // Where a move of a north-west gravity window puts the frame's corner, less the
+    // place asked for (twm: its border backwards).
+    int32_t move_offset[2] = {0, 0};
     // The place last asked for.
     int32_t asked_x = 0, asked_y = 0;
     // The check of the place after the map, run from dx_next_event so that the
@@ -192,14 +201,16 @@ void place(dx_window* w, int32_t* x, int32_t* y) {
     }
     *x = dx_frame_start(w->centre2_x, frame_width(w), area.x, area.width);
     *y = dx_frame_start(w->centre2_y, frame_height(w), area.y, area.height);
-    if (w->extents_told) return;
+    if (w->extents_known) return;
     *x = dx_centred_window_start(*x, frame_width(w), w->width);
     *y = dx_centred_window_start(*y, frame_height(w), w->height);
 }
 
 // A window manager that offers it tells the frame's extents before the window is
 // mapped (on the window, as _NET_FRAME_EXTENTS), so that the frame is placed whole at
-// once. The answer is awaited for at most 200 ms, woken by the property's change.
+// once. The answer is awaited for at most 200 ms, woken by the property's change; one
+// that lets a request go unanswered (fluxbox lists the request and never answers) is
+// not asked again.
 void ask_frame_extents(dx_window* w) {
     Display* d = w->display;
     Window root = RootWindow(d, w->screen);
@@ -218,7 +229,8 @@ void ask_frame_extents(dx_window* w) {
     XFlush(d);
     for (uint64_t deadline = now_ms() + 200;;) {
         if (x11_frame_extents(d, w->window, w->extents)) {
-            w->extents_told = true;
+            w->extents_told = w->extents_known = true;
+            x11_manager_note_dialog_extents(w->manager, w->extents);
             return;
         }
         // Property changes on the unmapped window (the answer among them); nothing
@@ -228,7 +240,10 @@ void ask_frame_extents(dx_window* w) {
         while (XCheckTypedWindowEvent(d, w->window, PropertyNotify, &change)) changed = true;
         if (changed) continue;
         uint64_t now = now_ms();
-        if (now >= deadline) return;
+        if (now >= deadline) {
+            x11_manager_note_unanswered(w->manager);
+            return;
+        }
         pollfd p{ConnectionNumber(d), POLLIN, 0};
         poll(&p, 1, int(std::min<uint64_t>(deadline - now, 10)));
     }
@@ -239,15 +254,43 @@ bool holds(const x11_rect& outer, const x11_rect& inner) {
            outer.y + outer.height >= inner.y + inner.height;
 }
 
-// The check of the place, for a window manager that told no extents before the map.
-// A window may show before its frame has its size and place (kwin shows it in a frame
-// of 1 x 1 at the origin first): a frame is taken once it holds the window and three
-// reads 20 ms apart find it and the window in the same place. A settled frame that
-// stands elsewhere than it should is moved by the difference; a window manager may
-// read a move otherwise than the place asked for at the map (twm reads it as the
-// frame's inside corner), so the place is checked again after each move, up to three
-// moves. The check gives up on a frame that does not settle within a second of the
-// map or of a move, and when a move leaves the frame where it was.
+// The frame's extents before the map: as the window manager showed them for an earlier
+// dialog, else as it tells them now, else as it frames the owner (the same manager
+// gives a dialog the frame it gives the owner, or the check finds out), except that a
+// window of fixed size has no resize handle along its bottom, which some give the
+// owner (fluxbox, openbox): its bottom edge is taken as wide as the sides.
+void learn_extents(dx_window* w) {
+    x11_manager_memory known = x11_manager_recall(w->manager);
+    if (known.move_offset_known) w->move_offset[0] = known.move_offset[0], w->move_offset[1] = known.move_offset[1];
+    if (known.dialog_extents_known) {
+        for (int i = 0; i < 4; i++) w->extents[i] = known.dialog_extents[i];
+        w->extents_known = true;
+        return;
+    }
+    if (!known.request_unanswered) ask_frame_extents(w);
+    x11_frame_place owner;
+    if (w->extents_known || !w->owner || !x11_frame_of(w->display, w->owner, &owner) ||
+        !holds(owner.frame, owner.client))
+        return;
+    w->extents[0] = owner.client.x - owner.frame.x;
+    w->extents[2] = owner.client.y - owner.frame.y;
+    w->extents[1] = owner.frame.width - owner.client.width - w->extents[0];
+    w->extents[3] = std::min(w->extents[0], w->extents[1]);
+    w->extents_known = true;
+}
+
+// The check of the place, for a window manager that told no extents for this window
+// before the map. A window may show before its frame has its size and place (kwin
+// shows it in a frame of 1 x 1 at the origin first): a frame is taken once it holds
+// the window and three reads 20 ms apart find it and the window in the same place. Its
+// extents are kept for the manager's later dialogs. A settled frame that stands
+// elsewhere than it should is moved: a window of centre gravity by the difference; one
+// of north-west gravity to its frame's corner, less the offset by which the manager
+// reads a move (twm reads it as the frame's inside corner), learnt from the move
+// before and kept for the manager's later windows. The place is checked again after
+// each move, up to three moves. The check gives up on a frame that does not settle
+// within a second of the map or of a move, and when a move leaves the frame where it
+// was.
 constexpr int reads_alike = 3, read_every_ms = 20, settle_ms = 1000, most_moves = 3;
 
 void start_check(dx_window* w) {
@@ -279,13 +322,30 @@ void check_place(dx_window* w) {
     w->extents[2] = p.client.y - p.frame.y;
     w->extents[1] = p.frame.width - p.client.width - w->extents[0];
     w->extents[3] = p.frame.height - p.client.height - w->extents[2];
+    x11_manager_note_dialog_extents(w->manager, w->extents);
+    bool north_west = w->extents_known;
+    // A window manager that declares its frames' extents reads a move as the frame's
+    // corner: only one without shows an offset.
+    int32_t declared[4];
+    if (north_west && c.moves > 0 && !x11_frame_extents(w->display, w->window, declared)) {
+        w->move_offset[0] = p.frame.x - w->asked_x;
+        w->move_offset[1] = p.frame.y - w->asked_y;
+        x11_manager_note_move_offset(w->manager, w->move_offset[0], w->move_offset[1]);
+    }
     const x11_rect& area = w->monitor;
     if (dx_frame_in_place(p.frame.x, w->centre2_x, p.frame.width, area.x, area.width) &&
         dx_frame_in_place(p.frame.y, w->centre2_y, p.frame.height, area.y, area.height))
         return;
     if (c.moves == most_moves) return;
-    w->asked_x += dx_frame_start(w->centre2_x, p.frame.width, area.x, area.width) - p.frame.x;
-    w->asked_y += dx_frame_start(w->centre2_y, p.frame.height, area.y, area.height) - p.frame.y;
+    int32_t wanted_x = dx_frame_start(w->centre2_x, p.frame.width, area.x, area.width);
+    int32_t wanted_y = dx_frame_start(w->centre2_y, p.frame.height, area.y, area.height);
+    if (north_west) {
+        w->asked_x = wanted_x - w->move_offset[0];
+        w->asked_y = wanted_y - w->move_offset[1];
+    } else {
+        w->asked_x += wanted_x - p.frame.x;
+        w->asked_y += wanted_y - p.frame.y;
+    }
     XMoveWindow(w->display, w->window, w->asked_x, w->asked_y);
     XFlush(w->display);
     c.moves++;
@@ -301,7 +361,7 @@ void fix_size(dx_window* w) {
     hints->flags = PPosition | USPosition | PMinSize | PMaxSize | PWinGravity;
     hints->x = x;
     hints->y = y;
-    hints->win_gravity = w->popup || w->extents_told ? NorthWestGravity : CenterGravity;
+    hints->win_gravity = w->popup || w->extents_known ? NorthWestGravity : CenterGravity;
     hints->min_width = hints->max_width = w->width;
     hints->min_height = hints->max_height = w->height;
     XSetWMNormalHints(w->display, w->window, hints);
@@ -311,11 +371,16 @@ void fix_size(dx_window* w) {
     XMoveResizeWindow(w->display, w->window, x, y, unsigned(w->width), unsigned(w->height));
 }
 
+// The back buffer is also the window's background: the server fills the window with
+// what was last drawn the moment it shows, before the dialog hears of it, so that a
+// dialog drawn before its map shows whole from its first appearance.
 void make_back_buffer(dx_window* w) {
     if (w->draw) XftDrawDestroy(w->draw);
     if (w->back) XFreePixmap(w->display, w->back);
     w->back = XCreatePixmap(w->display, w->window, unsigned(w->width), unsigned(w->height), unsigned(w->depth));
     w->draw = XftDrawCreate(w->display, w->back, w->visual, w->colormap);
+    XftDrawRect(w->draw, colour(w, dx_face), 0, 0, unsigned(w->width), unsigned(w->height));
+    XSetWindowBackgroundPixmap(w->display, w->window, w->back);
 }
 
 void open_input_context(dx_window* w) {
@@ -376,6 +441,7 @@ dx_window* create(dx_connection* c, const char* instance, const char* window_cla
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
     attributes.override_redirect = popup ? True : False;
+    w->manager = x11_manager_now(d);
     w->window = XCreateWindow(d, RootWindow(d, w->screen), 0, 0, unsigned(w->width), unsigned(w->height), 0,
                               w->depth, InputOutput, w->visual, CWBackPixel | CWEventMask | CWOverrideRedirect,
                               &attributes);
@@ -410,8 +476,8 @@ dx_window* create(dx_connection* c, const char* instance, const char* window_cla
     // size (openbox gives a resizable one a taller bottom edge).
     fix_size(w);
     if (!popup) {
-        ask_frame_extents(w);
-        if (w->extents_told) fix_size(w);
+        learn_extents(w);
+        if (w->extents_known) fix_size(w);
     }
     make_back_buffer(w);
     if (!popup) open_input_context(w);
@@ -652,6 +718,9 @@ void dx_begin(dx_window* w) { dx_fill(w, 0, 0, w->width, w->height, dx_face); }
 void dx_end(dx_window* w) {
     std::lock_guard<std::recursive_mutex> hold(xft_lock());
     XCopyArea(w->display, w->back, w->window, w->gc, 0, 0, unsigned(w->width), unsigned(w->height), 0, 0);
+    // Drawing into a window's background pixmap leaves the background undefined until
+    // it is set again.
+    XSetWindowBackgroundPixmap(w->display, w->window, w->back);
     XFlush(w->display);
 }
 

@@ -6,10 +6,11 @@
 // A dialog opens its window with dx_open (class "ZvDialog", instance by kind, the
 // title in UTF-8, its frame centred on the program's window's frame and standing on
 // that window's monitor, else centred on the desktop; the frame is placed before the
-// map from the extents that the window manager tells on request, else by the window's
-// centre and checked once it shows), draws into a
-// back buffer between dx_begin and dx_end, and runs its own loop on dx_next_event until
-// it has an answer. dx_close gives the focus back to the program's window when it had it.
+// map from the extents that the window manager showed for an earlier dialog, told on
+// request or gives the owner, else by the window's centre, and checked once it shows
+// unless told), draws into a back buffer between dx_begin and dx_end (first before
+// dx_show, so that it shows drawn), and runs its own loop on dx_next_event until it
+// has an answer. dx_close gives the focus back to the program's window when it had it.
 // Caller holds dialog_lock(). Beyond its own windows the layer reads the program's
 // window while it is shown and the window manager's frames around it and around a
 // dialog being shown; any of those may go away meanwhile, which is never an error.
@@ -31,9 +32,9 @@ dx_window* dx_open(const char* instance, const std::string& title, int32_t width
 // frame), at the bottom right of the desktop. Shown with dx_show_unfocused.
 dx_window* dx_open_notifier(const std::string& title, int32_t width, int32_t height);
 void dx_show_unfocused(dx_window* w);
-// Maps the window, waits until it shows and gives it the keyboard focus. It does not
-// wait for the place to be checked: the dialog draws at once, and dx_next_event checks
-// the place meanwhile.
+// Maps the window, waits until it shows and gives it the keyboard focus. What was
+// drawn before shows from the first moment. It does not wait for the place to be
+// checked: dx_next_event checks it meanwhile.
 void dx_show(dx_window* w);
 void dx_close(dx_window* w);
 void dx_resize(dx_window* w, int32_t width, int32_t height);

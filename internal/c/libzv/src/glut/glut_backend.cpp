@@ -18,8 +18,8 @@ const glut_backend freeglut_backend{
     [](int32_t id) -> int32_t { return glutGet(GLenum(id)); },
     [] { x11_place_iconify(); },
     [](int32_t x, int32_t y) {
-        x11_place_moving(x, y);
-        glutPositionWindow(x, y);
+        x11_point asked = x11_place_moving(x, y);
+        glutPositionWindow(asked.x, asked.y);
     },
     [] {
         x11_place_showing();

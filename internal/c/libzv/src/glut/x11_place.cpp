@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/x11_desktop.h"
 #include "platform/x11_error_trap.h"
 #include "platform/x11_frame.h"
+#include "platform/x11_manager_memory.h"
 
 namespace {
 
@@ -30,25 +32,48 @@ std::atomic<unsigned long> frame{0};
 std::atomic<unsigned long> selecting{0};
 Atom net_wm_state = None, net_wm_state_fullscreen = None, net_supported = None, net_supporting_wm_check = None;
 
-// Full screen as this layer made it, and the frame's corner from before.
+// Full screen as this layer made it, and the frame's corner from before. Without a
+// window manager's full-screen state the window covers the monitor itself: the client
+// window stands on the monitor's area (its frame's edges past it), and its place is
+// the area's corner.
 bool full = false;
+bool covering = false;
+x11_rect covered;
+// Where the frame's corner stood from the client's while it covered the monitor.
+place cover_offset;
 place windowed;
 // A hidden window: its frame's corner.
 bool hidden = false;
 place hidden_corner;
-// A corner the frame must reach once the window manager has placed the window: it is
-// checked once the window's geometry has been still for a moment (a window manager
-// leaving full screen may put back a place of its own after the window asked for
-// one), and corrected by a move or two at most (it may have its own idea of it). A
-// few seconds on, or after a move of the program's own, it is no longer pursued.
+// A corner the frame must reach once the window manager has placed the window (or an
+// area the client must cover): it is checked once the window's geometry has been
+// still for a moment (a window manager leaving full screen may put back a place of its
+// own after the window asked for one), and corrected by a move or two at most. A few
+// seconds on, or after a move of the program's own, it is no longer pursued.
+//
+// A window manager may read a move otherwise than as the frame's new corner (twm takes
+// it as the frame's inside corner): the difference that a move of this layer's left is
+// kept for the manager (platform/x11_manager_memory.h, which the dialogs share), and
+// every later move asks for the place less it.
 struct target_state {
     bool active = false;
+    bool cover = false;  // the client covers the monitor (covered), not a corner
     place corner;
+    place asked;         // what the last move asked for
+    bool moved = false;  // the window stands where that move put it (not a map's place)
+    // A move of the program's own: corrected only for a manager that reads moves
+    // otherwise; where another keeps the window elsewhere (on the screen), it stays.
+    bool own = false;
     int moves = 0;
     int64_t check_at = 0, until = 0;  // milliseconds
 };
 constexpr int64_t settle_ms = 120, pursue_ms = 3000;
 target_state target;
+// Shown again in full screen: the state written on the withdrawn window may still be
+// taken off by a window manager that finishes the withdrawal late (metacity, when the
+// show follows the hide at once); it is asked for again once the window shows without it.
+bool full_state_owed = false;
+int64_t full_state_until = 0;
 
 bool frame_corner(place* at) {
     x11_frame_place p;
@@ -111,10 +136,35 @@ void set_full_screen_state(bool on) {
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
-void aim_at(place corner) {
+// The offset by which the running window manager reads a move (0 until it showed one).
+place move_offset() {
+    x11_manager_memory known = x11_manager_recall(x11_manager_now(display));
+    return {known.move_offset[0], known.move_offset[1]};
+}
+
+void start_target(bool cover, place corner, place asked, bool moved, bool own = false) {
     int64_t now = GetTicks();
-    target = {true, corner, 0, now + settle_ms, now + pursue_ms};
-    XMoveWindow(display, ours, corner.x, corner.y);
+    target = {true, cover, corner, asked, moved, own, 0, now + settle_ms, now + pursue_ms};
+}
+
+// The frame's corner to the place, by a move of the mapped window.
+void aim_at(place corner) {
+    place d = move_offset();
+    place asked{corner.x - d.x, corner.y - d.y};
+    start_target(false, corner, asked, true);
+    XMoveWindow(display, ours, asked.x, asked.y);
+}
+
+// The client over the area, by a move of the mapped window: the frame's corner stands
+// where it stands from the client now.
+void cover(const x11_rect& area) {
+    x11_frame_place p{};
+    if (x11_frame_of(display, ours, &p)) cover_offset = {p.frame.x - p.client.x, p.frame.y - p.client.y};
+    place d = move_offset();
+    place asked{area.x + cover_offset.x - d.x, area.y + cover_offset.y - d.y};
+    start_target(true, {area.x, area.y}, asked, true);
+    XMoveResizeWindow(display, ours, asked.x, asked.y, unsigned(area.width), unsigned(area.height));
+    XRaiseWindow(display, ours);
 }
 
 bool shown_full_screen() {
@@ -123,24 +173,62 @@ bool shown_full_screen() {
     return false;
 }
 
-// Once the window manager has placed the window, its frame must stand at the target.
+// Whether the frame's place after a move of this layer's shows how the window manager
+// reads a move: a manager that declares its frames' extents follows the conventions
+// (as every one met does), and one that places it anew or keeps it on the screen
+// (leaving full screen, at an edge) shows nothing of it. What a manager without
+// declared extents shows of a frame wholly on the screen, or of the client over the
+// monitor, is its reading of the move.
+bool reads_moves_otherwise(const x11_frame_place& p) {
+    int32_t extents[4];
+    if (x11_frame_extents(display, ours, extents)) return false;
+    if (target.cover) return true;
+    int screen = DefaultScreen(display);
+    return target.corner.x >= 0 && target.corner.y >= 0 &&
+           target.corner.x + p.frame.width <= DisplayWidth(display, screen) &&
+           target.corner.y + p.frame.height <= DisplayHeight(display, screen);
+}
+
+// Once the window manager has placed the window, its frame must stand at the target
+// (or its client cover the area).
 void check_target() {
     int64_t ticks = GetTicks();
     if (!target.active || ticks < target.check_at) return;
-    if (ticks > target.until || full || hidden) {
+    if (ticks > target.until || hidden || full != target.cover) {
         target.active = false;
         return;
     }
     target.check_at = ticks + settle_ms;
     if (!viewable() || shown_full_screen()) return;
-    place now;
-    if (!frame_corner(&now)) return;
-    if (now == target.corner || target.moves >= 2) {
+    x11_frame_place p;
+    if (!x11_frame_of(display, ours, &p)) return;
+    place now = target.cover ? place{p.client.x, p.client.y} : place{p.frame.x, p.frame.y};
+    bool sized = !target.cover || (p.client.width == covered.width && p.client.height == covered.height);
+    place off{now.x - target.corner.x, now.y - target.corner.y};
+    place d = move_offset();
+    // Farther off, something else placed it (another client, the manager's own idea).
+    bool near = std::abs(off.x) <= x11_most_move_offset && std::abs(off.y) <= x11_most_move_offset;
+    bool telling = target.moved && near && reads_moves_otherwise(p);
+    if (telling) {
+        // The last move put the frame off by this much more than the offset it allowed for.
+        d = {d.x + off.x, d.y + off.y};
+        x11_manager_note_move_offset(x11_manager_now(display), d.x, d.y);
+    }
+    if ((off == place{} && sized) || target.moves >= 2 || (target.own && !telling)) {
         target.active = false;
         return;
     }
     target.moves++;
-    XMoveWindow(display, ours, target.corner.x, target.corner.y);
+    target.moved = true;
+    if (target.cover) {
+        cover_offset = {p.frame.x - p.client.x, p.frame.y - p.client.y};
+        target.asked = {covered.x + cover_offset.x - d.x, covered.y + cover_offset.y - d.y};
+        XMoveResizeWindow(display, ours, target.asked.x, target.asked.y, unsigned(covered.width),
+                          unsigned(covered.height));
+    } else {
+        target.asked = {target.corner.x - d.x, target.corner.y - d.y};
+        XMoveWindow(display, ours, target.asked.x, target.asked.y);
+    }
     glut_window_metrics_may_change();
     XFlush(display);
 }
@@ -154,18 +242,25 @@ void enter_full_screen() {
     }
     full = true;
     target.active = false;
-    if (manager_offers_full_screen()) {
+    covering = !manager_offers_full_screen();
+    if (!covering) {
         set_full_screen_state(true);
     } else {
         // The monitor that holds the window's centre, not the whole screen.
         x11_frame_place p{};
         x11_frame_of(display, ours, &p);
         int screen = DefaultScreen(display);
-        x11_rect area{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+        covered = {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
         x11_rect monitor;
         if (x11_monitor_holding(p.client.x + p.client.width / 2, p.client.y + p.client.height / 2, &monitor))
-            area = monitor;
-        XMoveResizeWindow(display, ours, area.x, area.y, unsigned(area.width), unsigned(area.height));
+            covered = monitor;
+        if (hidden) {
+            // Withdrawn: it covers the monitor once it is shown.
+            cover_offset = {};
+            XMoveResizeWindow(display, ours, covered.x, covered.y, unsigned(covered.width), unsigned(covered.height));
+        } else {
+            cover(covered);
+        }
     }
     glut_window_metrics_may_change();
     XFlush(display);
@@ -174,7 +269,8 @@ void enter_full_screen() {
 void leave_full_screen() {
     if (!display || !full) return;
     full = false;
-    if (manager_offers_full_screen()) set_full_screen_state(false);
+    if (!covering) set_full_screen_state(false);
+    covering = false;
     if (hidden)
         hidden_corner = windowed;
     else
@@ -221,9 +317,14 @@ void x11_place_attach(Display* d, Window window) {
 }
 
 void x11_place_metrics(int32_t metrics[4]) {
-    // A hidden window has no frame: its place is the one it will be shown at.
+    // A hidden window has no frame: its place is the one it will be shown at. A window
+    // that covers the monitor stands at the area's corner, its frame past it.
     if (display && hidden && !full) {
         metrics[0] = hidden_corner.x, metrics[1] = hidden_corner.y, metrics[2] = 0, metrics[3] = 0;
+        return;
+    }
+    if (display && full && covering) {
+        metrics[0] = covered.x, metrics[1] = covered.y, metrics[2] = 0, metrics[3] = 0;
         return;
     }
     // A window manager may destroy the frame while it is read (putting the window into
@@ -257,6 +358,18 @@ void x11_place_geometry_changed() {
 
 void x11_place_idle() {
     if (display && target.active) check_target();
+    if (display && full_state_owed) {
+        if (!full || hidden || covering || GetTicks() > full_state_until) {
+            full_state_owed = false;
+        } else if (viewable()) {
+            full_state_owed = false;
+            if (!shown_full_screen()) {
+                set_full_screen_state(true);
+                glut_window_metrics_may_change();
+                XFlush(display);
+            }
+        }
+    }
 }
 
 void x11_place_reparented() {
@@ -274,19 +387,28 @@ void x11_place_hiding() {
     if (!full) hidden_corner = corner;
 }
 
-void x11_place_moving(int32_t x, int32_t y) {
-    if (hidden)
+x11_point x11_place_moving(int32_t x, int32_t y) {
+    if (!display || hidden) {
         hidden_corner = {x, y};
-    else
-        target.active = false;  // the program's own place now
+        return {x, y};
+    }
+    // The program's own place now, asked for less the offset by which the window
+    // manager reads a move, and checked.
+    place d = move_offset();
+    place asked{x - d.x, y - d.y};
+    start_target(false, {x, y}, asked, true, true);
+    return {asked.x, asked.y};
 }
 
 void x11_place_showing() {
     if (!display || !hidden) return;
-    if (full) {
-        // Withdrawn, the window lost its full-screen state; it is mapped with it.
-        if (manager_offers_full_screen()) set_full_screen_state(true);
+    if (full && !covering) {
+        // Withdrawn, the window lost its full-screen state; it is mapped with it (set on
+        // the window while it is still withdrawn).
+        set_full_screen_state(true);
         hidden = false;
+        full_state_owed = true;
+        full_state_until = GetTicks() + pursue_ms;
         XFlush(display);
         return;
     }
@@ -294,17 +416,23 @@ void x11_place_showing() {
     // Withdrawn, the window stands on the root window. A window manager that is told
     // the window has a place of its own puts the frame's corner where the window is
     // when it is mapped; without one, the window itself stands there. One that places
-    // it anew is corrected once it is mapped.
+    // it anew is corrected once it is mapped. A window that covers the monitor has its
+    // frame's corner where it stood from the client as it covered it.
+    place corner = full ? place{covered.x + cover_offset.x, covered.y + cover_offset.y} : hidden_corner;
     if (XSizeHints* hints = XAllocSizeHints()) {
         long supplied = 0;
         if (!XGetWMNormalHints(display, ours, hints, &supplied)) hints->flags = 0;
         hints->flags |= USPosition | PPosition;
-        hints->x = hidden_corner.x;
-        hints->y = hidden_corner.y;
+        hints->x = corner.x;
+        hints->y = corner.y;
         XSetWMNormalHints(display, ours, hints);
         XFree(hints);
     }
-    aim_at(hidden_corner);
+    XMoveWindow(display, ours, corner.x, corner.y);
+    if (full)
+        start_target(true, {covered.x, covered.y}, corner, false);
+    else
+        start_target(false, corner, corner, false);
     glut_window_metrics_may_change();
     XFlush(display);
 }

@@ -4,10 +4,13 @@
 //
 // Full screen asks a window manager that offers it for its full-screen state, set
 // or cleared by name (never toggled: a window manager drops the state of a window
-// it withdraws); without one the window covers the monitor that holds its centre.
+// it withdraws); without one the client covers the monitor that holds its centre,
+// its frame's edges past the monitor's (and the place read is the monitor's corner).
 // Leaving gives back the place from before. A hidden window keeps its place, or
 // takes the one a move while hidden asked for, and comes back in its mode; a window
-// manager that places it anew anyway is corrected by a move once it is mapped.
+// manager that places it anew anyway is corrected by a move once it is mapped, and
+// one that reads a move otherwise than as the frame's corner (twm) by the offset it
+// showed.
 //
 // Window thread only, except where said.
 #pragma once
@@ -42,8 +45,12 @@ void x11_place_idle();
 // Just before the library's own hide, move or show: the hidden window's place is its
 // frame's outer corner as it stood, or the corner a move while hidden asked for, and
 // it is shown there (and in full screen when it was).
+// x11_place_moving gives the place to ask for, that the frame's corner lands at (x, y).
+struct x11_point {
+    int32_t x, y;
+};
 void x11_place_hiding();
-void x11_place_moving(int32_t x, int32_t y);
+x11_point x11_place_moving(int32_t x, int32_t y);
 void x11_place_showing();
 
 // Asks the window manager to iconify the window. Without one nothing happens, and
