@@ -26,33 +26,41 @@ FUZZ_TARGETS  ?= $(patsubst tests/fuzz/fuzz_%.cpp,%,$(filter-out tests/fuzz/fuzz
 TSAN_MODULES ?= list traps display input dialog text file shell thread clock
 TSAN_TESTS   ?= ^(list[.]|traps[.]|display[.](ProducerRace|HardwareImageRace)[.]|stress[.]|input[.]KeyboardTest[.](KeyboardRace|HeldKeyStaysVisible)|dialog[.]GuiTest[.]InputBoxesFromTwoThreads|text[.]Lprint[.]HousekeepingPasses|text[.]ConsolePrint[.]HousekeepingFlushes|file[.](Ports[.]WaitSeesARetrace|Buffers[.]FlushesFromAnotherThreadKeepEveryByte|BufferFailures[.]FailedFlushesOnAnotherThreadAreTakenWhereTheyStop)|shell[.]ShellTest[.](TheHousekeeping|ManyShells)|thread[.]WindowWake[.]|clock[.]WakeableSleep[.])
 
-.PHONY: run test deps build build-asan build-tsan build-fuzz fuzz stress clean
+.PHONY: run test deps deps-run deps-test deps-fuzz build build-asan build-tsan build-fuzz fuzz stress clean
 
-deps:
-	@scripts/install-deps
+# The Debian packages each target needs, installed when missing (apt's output goes to
+# the log, shown when apt fails): `make run` only what the demo needs, `make test` and
+# the other builds what the tests and benchmarks need too, `make fuzz` clang.
+DEPS_LOG = $(BUILD)/install-deps.log
+deps deps-test:
+	@scripts/install-deps test $(DEPS_LOG)
+deps-run:
+	@scripts/install-deps run $(DEPS_LOG)
+deps-fuzz:
+	@scripts/install-deps fuzz $(DEPS_LOG)
 
-# The one configuration of $(BUILD): `make run` builds the demo's targets in it, `make
-# build` everything.
-.PHONY: configure
-configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR=ON
+# Each build folder is configured and built by scripts/build, one line each. $(BUILD)
+# has one configuration for `make run` and `make test`: the demo's configure needs
+# neither GoogleTest nor Google Benchmark (the tests are left out without them), the
+# test builds' configure requires them (ZV_REQUIRE_TESTS), which changes no compiled
+# object: `make test` after `make run` builds only what the demo did not need.
+CONFIG = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR=ON
 
-build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+build: deps-test
+	@scripts/build $(BUILD) $(JOBS) -- $(CONFIG) -DZV_REQUIRE_TESTS=ON
 
-build-asan: deps
-	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WERROR=ON
-	cmake --build $(ASAN) -j $(JOBS) --target unit_tests stress_tests
+build-asan: deps-test
+	@scripts/build $(ASAN) $(JOBS) unit_tests stress_tests -- \
+	  -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WERROR=ON -DZV_REQUIRE_TESTS=ON
 
-build-tsan: deps
-	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_WERROR=ON
-	cmake --build $(TSAN) -j $(JOBS) $(foreach m,$(TSAN_MODULES),--target test_$(m)) --target stress_tests
+build-tsan: deps-test
+	@scripts/build $(TSAN) $(JOBS) $(foreach m,$(TSAN_MODULES),test_$(m)) stress_tests -- \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_WERROR=ON -DZV_REQUIRE_TESTS=ON
 
 # libFuzzer with ASan and UBSan: clang for the library and the targets.
-build-fuzz: deps
-	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON -DZV_WERROR=ON \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+build-fuzz: deps-fuzz
+	@scripts/build $(FUZZ) $(JOBS) fuzz_targets -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON \
+	  -DZV_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 fuzz: build-fuzz
 	tests/fuzz/run-fuzz $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
@@ -65,9 +73,9 @@ stress: build-asan build-tsan
 	test $$asan -eq 0 -a $$tsan -eq 0
 
 # Only what the demo needs: the library, the program code and zvcube.
-run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target zvcube
-	scripts/run-demo $(BUILD)
+run: deps-run
+	@scripts/build $(BUILD) $(JOBS) zvcube -- $(CONFIG) -DZV_REQUIRE_TESTS=OFF
+	@scripts/run-demo $(BUILD)
 
 # ctest runs each test in a process of its own; run-unit-binaries then runs each unit
 # binary whole, so that no test leans on what an earlier one left behind. Every stage
@@ -76,19 +84,28 @@ run: configure
 # foreground would change the caller's terminal or read what is typed. Leaks are
 # checked per test by ctest: run whole, the modules' test resets drop what earlier
 # tests allocated, which would read as leaks.
+# Each stage says one line and shows its failures whole; every stage runs, and the
+# summary names the failed ones and each skipped test with its reason.
 test: build build-asan build-tsan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) </dev/null
-	scripts/run-unit-binaries $(BUILD) $(JOBS)
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -LE e2e </dev/null
-	ASAN_OPTIONS=detect_leaks=0 scripts/run-unit-binaries $(ASAN) $(JOBS)
-	cd $(TSAN) && TSAN_OPTIONS="history_size=7" ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)' </dev/null
+	@start=$$(date +%s); failed=""; \
+	scripts/run-tests $(BUILD) $(JOBS) || failed="$$failed, ctest $(BUILD)"; \
+	scripts/run-unit-binaries $(BUILD) $(JOBS) || failed="$$failed, unit binaries $(BUILD)"; \
+	scripts/run-tests $(ASAN) $(JOBS) -LE e2e || failed="$$failed, ctest $(ASAN)"; \
+	ASAN_OPTIONS=detect_leaks=0 scripts/run-unit-binaries $(ASAN) $(JOBS) || \
+	  failed="$$failed, unit binaries $(ASAN)"; \
+	TSAN_OPTIONS="history_size=7" scripts/run-tests $(TSAN) $(JOBS) -R '$(TSAN_TESTS)' || \
+	  failed="$$failed, ctest $(TSAN)"; \
+	scripts/run-tests --skipped $(BUILD) $(ASAN) $(TSAN); \
+	s=$$(($$(date +%s) - start)); took="$$((s / 60))m$$((s % 60))s"; \
+	if [ -n "$$failed" ]; then echo "make test: FAILED in $$took: $${failed#, }"; exit 1; fi; \
+	echo "make test: every stage passed, tests in $$took"
 
 # Builds every benchmark of bench/ and runs each, printing its table: the Google
 # Benchmark programs under Xvfb (some open a window), then the latency benchmark, which
 # starts a display of its own.
 .PHONY: bench
-bench: configure
-	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+bench: deps-test
+	@scripts/build $(BUILD) $(JOBS) benchmarks -- $(CONFIG) -DZV_REQUIRE_TESTS=ON
 	@for b in $(BUILD)/bench/bench_*; do \
 	  echo "== $$(basename $$b)"; \
 	  xvfb-run -a -s "-noreset -screen 0 1024x768x24" $$b || exit 1; \

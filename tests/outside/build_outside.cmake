@@ -29,6 +29,27 @@ if(WAY STREQUAL "top_level_without_tests")
   file(REMOVE_RECURSE "${WORK}")
   return()
 endif()
+# The demo's own configure, as `make run` makes it before the test packages are
+# installed: tests on by default, GoogleTest and Google Benchmark not found. It must
+# configure the library and the demo, say what the tests lack, and fail only when the
+# tests are required (make test).
+if(WAY STREQUAL "demo_without_test_packages")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${WORK}/build" ${tools} ${no_tests}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code STREQUAL "0" OR NOT out MATCHES "Tests and benchmarks not built, for want of GoogleTest")
+    message(FATAL_ERROR "the configure without the test packages ended with ${code}:\n${out}\n${err}")
+  endif()
+  if(EXISTS "${WORK}/build/tests" OR EXISTS "${WORK}/build/bench")
+    message(FATAL_ERROR "the configure without the test packages configured the tests or the benchmarks")
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${WORK}/build" -DZV_REQUIRE_TESTS=ON
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(code STREQUAL "0" OR NOT err MATCHES "The tests need GoogleTest")
+    message(FATAL_ERROR "ZV_REQUIRE_TESTS without GoogleTest ended with ${code}:\n${out}\n${err}")
+  endif()
+  file(REMOVE_RECURSE "${WORK}")
+  return()
+endif()
 
 file(COPY "${SOURCE}/docs/examples/outside/${WAY}/CMakeLists.txt" "${SOURCE}/docs/examples/hello.cpp"
      DESTINATION "${WORK}/hello")
