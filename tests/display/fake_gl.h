@@ -145,6 +145,7 @@ struct fake_gl {
             add("build_2d_mipmaps", {double(w), double(h)});
             return mipmap_result;
         },
+        [](GLenum, GLenum name, GLint value) { add("tex_envi", {double(name), double(value)}); },
     };
 
     fake_gl() {

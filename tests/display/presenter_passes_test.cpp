@@ -131,4 +131,18 @@ TEST_F(RendererPasses, OpaqueOneToOnePutsAloneDrawWithoutMultisampling) {
     }
 }
 
+// Every draw is white: texels replace the colour rather than being multiplied by it.
+TEST_F(RendererPasses, TexelsReplaceTheWhiteColourTheyWouldBeMultipliedBy) {
+    environment(640, 400, 640, 400);
+    set_render_dest(0);
+    set_view(1);
+    set_view(2);
+    EXPECT_EQ(fake_gl::count(fake_gl::call("tex_envi", {GL_TEXTURE_ENV_MODE, GL_REPLACE})), 1);
+    EXPECT_EQ(fake_gl::count(fake_gl::call("color4f", {1, 1, 1, 1})), 1);
+    renderer_every_pass_for_tests(true);
+    set_view(1);
+    EXPECT_EQ(fake_gl::count(fake_gl::call("tex_envi", {GL_TEXTURE_ENV_MODE, GL_MODULATE})), 1);
+    renderer_every_pass_for_tests(false);
+}
+
 }  // namespace

@@ -39,6 +39,9 @@ void make_room(std::vector<float>& v, size_t more) {
 void common_view_preparation() {
     const renderer_gl& g = gl();
     g.color4f(1, 1, 1, 1);
+    // Every draw is white, so texels replace the colour as they would modulate it,
+    // and software GL shades them for less.
+    g.tex_envi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, every_pass ? GL_MODULATE : GL_REPLACE);
     g.disable(GL_COLOR_MATERIAL);
     g.disable(GL_LIGHTING);
     set_alpha(1);
@@ -434,7 +437,11 @@ void renderer_begin_window(bool clear_colour) {
     window_depth_owed = true;
 }
 
-void renderer_every_pass_for_tests(bool on) { every_pass = on; }
+void renderer_every_pass_for_tests(bool on) {
+    every_pass = on;
+    // The next view sets the texture environment again.
+    set_view(0);
+}
 
 void renderer_texture_size(const hardware_img_struct* hw, float* width, float* height) {
     *width = static_cast<float>(hw->PO2_fix ? hw->PO2_w : hw->w);
