@@ -72,8 +72,9 @@ void clear_depthbuffer(int32_t dest);
 // pictures have none, and clearing a multisampled depth buffer costs software GL about
 // a millisecond.
 void renderer_begin_window(bool clear_colour);
-// Tests: every picture begins with a clear of colour and depth and every draw is
-// multisampled, the plain passes that the trimmed ones must match pixel for pixel.
+// Tests: every picture begins with a clear of colour and depth, and every draw is
+// multisampled and multiplies its texels by the colour: the plain passes, which the
+// trimmed ones must match pixel for pixel.
 void renderer_every_pass_for_tests(bool on);
 
 // The window's picture kept beside it: hardware drawing is replayed once, so a window

@@ -103,7 +103,8 @@ void hardware_img_put(int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2, int32_
     // near its centre, so every sample of a pixel gets that texel with or without
     // multisampling. Scaled, smoothed or blended puts keep it: where the samples are
     // taken could then change a pixel.
-    bool one_to_one = int64_t{dx2} - dx1 == std::abs(int64_t{sx2} - sx1) && int64_t{dy2} - dy1 == std::abs(int64_t{sy2} - sy1);
+    bool one_to_one = int64_t{dx2} - dx1 == std::abs(int64_t{sx2} - sx1) &&
+                      int64_t{dy2} - dy1 == std::abs(int64_t{sy2} - sy1);
     set_multisample(use_alpha || smooth || !one_to_one ? 1 : 0);
 
     // Far edges are exclusive.
