@@ -2,10 +2,16 @@
 // (events, draw, present, sleep to the next 1/60 s mark) that shows the next colour
 // on each key press ("keys") or on each frame ("pace"), drawn as a 640 x 400 32-bit
 // picture through a streaming texture. The window is titled "latency-sdl2".
+//
+// With "visual" as the second argument the loop runs on the visual of the runtime's
+// window (double buffer, 24-bit depth, four samples) through SDL's OpenGL renderer,
+// so that the runtime is compared with SDL2 drawing into the same kind of window;
+// without it SDL chooses its renderer and visual as a program would by default.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -13,11 +19,32 @@
 
 int main(int argc, char** argv) {
     bool pacing = argc > 1 && strcmp(argv[1], "pace") == 0;
+    bool same_visual = argc > 2 && strcmp(argv[2], "visual") == 0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("latency-sdl2", 0, 0, 640, 400, SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (same_visual) {
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        flags |= SDL_WINDOW_OPENGL;
+    }
+    SDL_Window* window = SDL_CreateWindow("latency-sdl2", 0, 0, 640, 400, flags);
     if (!window) return 1;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return 1;
+    if (same_visual) {
+        // A renderer that is not OpenGL, or a window without the samples, would not
+        // be the comparison asked for.
+        SDL_RendererInfo info;
+        int samples = 0;
+        if (SDL_GetRendererInfo(renderer, &info) != 0 || strcmp(info.name, "opengl") != 0 ||
+            SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0 || samples != 4) {
+            fprintf(stderr, "latency_sdl2: no OpenGL renderer on a 4-sample visual\n");
+            return 1;
+        }
+    }
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 400);
     if (!texture) return 1;

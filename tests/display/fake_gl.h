@@ -16,6 +16,7 @@ struct fake_gl {
     static inline GLenum pending_error = GL_NO_ERROR;
     static inline GLint mipmap_result = 0;      // build_2d_mipmaps' answer
     static inline GLint max_texture_size = 16384;
+    static inline GLint sample_buffers = 0;     // the window's, as GL_SAMPLE_BUFFERS
     static inline GLuint next_name = 1;
     // The pixels of the last tex_image_2d that had pixels, or of the last tex_sub_image_2d.
     static inline std::vector<uint32_t> uploaded;
@@ -99,6 +100,7 @@ struct fake_gl {
         },
         [](GLenum name, GLint* value) {
             if (name == GL_MAX_TEXTURE_SIZE) *value = max_texture_size;
+            if (name == GL_SAMPLE_BUFFERS) *value = sample_buffers;
         },
         [](GLenum m) { add("matrix_mode", {double(m)}); },
         []() { add("load_identity", {}); },
@@ -143,6 +145,7 @@ struct fake_gl {
             add("build_2d_mipmaps", {double(w), double(h)});
             return mipmap_result;
         },
+        [](GLenum, GLenum name, GLint value) { add("tex_envi", {double(name), double(value)}); },
     };
 
     fake_gl() {
@@ -151,6 +154,7 @@ struct fake_gl {
         pending_error = GL_NO_ERROR;
         mipmap_result = 0;
         max_texture_size = 16384;
+        sample_buffers = 0;
         next_name = 1;
         uploaded.clear();
         drawn.clear();

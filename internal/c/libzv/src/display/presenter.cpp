@@ -118,7 +118,8 @@ frame_choice take_newest_frame() {
     }
 }
 
-void draw_software_screen(const display_frame_record* frame, int32_t layer) {
+// Returns whether the frame was drawn.
+bool draw_software_screen(const display_frame_record* frame, int32_t layer) {
     int64_t order = frame->order.load(relaxed);
     // Rebuilt whenever the frame differs from the one the image was made from, also
     // after frames went by while the software layer was not drawn.
@@ -137,11 +138,11 @@ void draw_software_screen(const display_frame_record* frame, int32_t layer) {
         int32_t index = new_hardware_img(frame->w, frame->h, frame->pixels, 0);
         if (!index) {
             gui_alert("Invalid software_screen_hardware_frame!!", "Error", "ok");
-            return;
+            return false;
         }
         if (!hardware_img_at(index)) {
             gui_alert("Invalid software_screen_hardware_frame!", "Error", "ok");
-            return;
+            return false;
         }
         screen_frame = index;
         screen_frame_order = order;
@@ -150,6 +151,16 @@ void draw_software_screen(const display_frame_record* frame, int32_t layer) {
     hardware_img_put(0, 0, frame->w - 1, frame->h - 1, screen_frame, 0, 0, 0, frame->w - 1, frame->h - 1, layer > 1,
                      environment_2d__screen_smooth.load(relaxed));
     hardware_buffer_flush();
+    return true;
+}
+
+// Whether the frame, drawn opaque, covers every pixel of the window (no letterbox,
+// no border): then nothing of the last picture can show through, and the window
+// needs no clear before it.
+bool screen_covers_window(const display_frame_record* frame) {
+    window_rect r = environment_2d__screen_to_window_rect(0, 0, frame->w - 1, frame->h - 1);
+    return r.left <= 0 && r.top <= 0 && r.right >= environment__window_width.load(relaxed) - 1 &&
+           r.bottom >= environment__window_height.load(relaxed) - 1;
 }
 
 void replay_layer(hardware_replay_callback& walk, int64_t frame_order, int32_t layer) {
@@ -198,14 +209,17 @@ void draw_overlay(int32_t screen_width, int32_t screen_height) {
 
 // Returns whether a hardware command of the frame order was drawn on screen.
 bool draw_layers(const display_frame_record* frame, int64_t frame_order) {
-    renderer_clear_window();
     // One reading of the order serves the whole callback.
     int32_t screen = displayorder_screen.load(relaxed);
     int32_t hardware = displayorder_hardware.load(relaxed);
     int32_t hardware1 = displayorder_hardware1.load(relaxed);
+    // The screen at the bottom is drawn opaque, before any other layer.
+    bool covered = screen == 1 && screen_covers_window(frame);
+    renderer_begin_window(!covered);
     hardware_replay_callback walk;
     for (int32_t layer = 1; layer <= 4; layer++) {
-        if (screen == layer) draw_software_screen(frame, layer);
+        // A frame that could not be drawn leaves the window to be cleared after all.
+        if (screen == layer && !draw_software_screen(frame, layer) && covered) renderer_begin_window(true);
         if (hardware == layer) replay_layer(walk, frame_order, HARDWARE_LAYER_MAIN);
         if (hardware1 == layer) replay_layer(walk, frame_order, HARDWARE_LAYER_SECOND);
     }

@@ -13,9 +13,15 @@ std::atomic<int32_t> force_NPO2_fix{0};
 
 namespace {
 
-constinit render_state state{nullptr, nullptr, -1, -1, 0, -1, -1, -1};
+constinit render_state state{nullptr, nullptr, -1, -1, 0, -1, -1, -1, -1};
 // The window's destination-state word (bookkeeping only).
 int32_t window_render_state = 0;
+// The window has sample buffers (read when the window starts).
+bool multisampled_window = false;
+// The window's depth buffer still holds the last picture's values.
+bool window_depth_owed = false;
+// Every pass made, as the oracle of the trimmed ones (tests).
+bool every_pass = false;
 // The depth mask GL holds now: the cached depth mode decides it, and clears borrow it.
 bool depth_writes = true;
 
@@ -33,6 +39,9 @@ void make_room(std::vector<float>& v, size_t more) {
 void common_view_preparation() {
     const renderer_gl& g = gl();
     g.color4f(1, 1, 1, 1);
+    // Every draw is white, so texels replace the colour as they would modulate it,
+    // and software GL shades them for less.
+    g.tex_envi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, every_pass ? GL_MODULATE : GL_REPLACE);
     g.disable(GL_COLOR_MATERIAL);
     g.disable(GL_LIGHTING);
     set_alpha(1);
@@ -117,8 +126,11 @@ const float* renderer_batch_vertices() { return vertices.data(); }
 const float* renderer_batch_texcoords() { return texcoords.data(); }
 
 void renderer_global_init() {
-    state = {nullptr, nullptr, -1, -1, 0, -1, -1, -1};
+    state = {nullptr, nullptr, -1, -1, 0, -1, -1, -1, -1};
     window_render_state = 0;
+    multisampled_window = false;
+    window_depth_owed = false;
+    every_pass = false;
     depth_writes = true;
     vertices.clear();
     texcoords.clear();
@@ -359,6 +371,24 @@ void set_cull_mode(int32_t mode) {
     state.cull_mode = mode;
 }
 
+void set_multisample(int32_t on) {
+    if (every_pass) on = 1;
+    if (!multisampled_window || on == state.multisample) return;
+    hardware_buffer_flush();
+    if (on)
+        gl().enable(GL_MULTISAMPLE);
+    else
+        gl().disable(GL_MULTISAMPLE);
+    state.multisample = on;
+}
+
+void renderer_read_window_samples() {
+    GLint buffers = 0;
+    gl().get_integerv(GL_SAMPLE_BUFFERS, &buffers);
+    multisampled_window = buffers > 0;
+    state.multisample = -1;
+}
+
 void renderer_forget_source() {
     hardware_buffer_flush();
     state.source = -1;
@@ -383,14 +413,34 @@ void renderer_clear_depth() {
     if (!cached) apply_depth_mask(true);
     gl().clear(GL_DEPTH_BUFFER_BIT);
     if (!cached) apply_depth_mask(false);
+    if (state.dest == 0) window_depth_owed = false;
 }
 
-void renderer_clear_window() {
+void renderer_window_depth_in_use() {
+    if (state.dest != 0 || !window_depth_owed) return;
+    hardware_buffer_flush();
+    renderer_clear_depth();
+}
+
+void renderer_begin_window(bool clear_colour) {
     set_render_dest(0);
-    bool cached = depth_writes;
-    if (!cached) apply_depth_mask(true);
-    gl().clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cached) apply_depth_mask(false);
+    hardware_buffer_flush();
+    if (every_pass) {
+        bool cached = depth_writes;
+        if (!cached) apply_depth_mask(true);
+        gl().clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!cached) apply_depth_mask(false);
+        window_depth_owed = false;
+        return;
+    }
+    if (clear_colour) gl().clear(GL_COLOR_BUFFER_BIT);
+    window_depth_owed = true;
+}
+
+void renderer_every_pass_for_tests(bool on) {
+    every_pass = on;
+    // The next view sets the texture environment again.
+    set_view(0);
 }
 
 void renderer_texture_size(const hardware_img_struct* hw, float* width, float* height) {

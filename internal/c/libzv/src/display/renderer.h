@@ -22,6 +22,7 @@ struct render_state {
     int32_t use_alpha;       // 0 blending off, 1 on
     int32_t depthbuffer_mode;  // 0 off, 1 on, 2 locked (test, no write)
     int32_t cull_mode;       // 0 off, 1 and 2 the two windings
+    int32_t multisample;     // 0 off, 1 on (a multisampled window only)
 };
 
 // Start values of the cache and an empty batch.
@@ -49,6 +50,10 @@ void set_texture_wrap(int32_t wrap);       // 0 clamp to edge, 1 repeat
 void set_alpha(int32_t use_alpha);
 void set_depthbuffer(int32_t mode);
 void set_cull_mode(int32_t mode);
+// Multisampling of the window's draws (nothing where the window has no samples). An
+// opaque put of one texel to a pixel gives every sample of a pixel the same value
+// with or without it, and software GL writes them for less without it.
+void set_multisample(int32_t on);
 
 // Primitives. Destinations: 0 (or below) the window in screen coordinates, above 0
 // a hardware image in its own pixels. Sources are hardware image list indices.
@@ -61,8 +66,16 @@ void hardware_img_tri3d(float x1, float y1, float z1, float x2, float y2, float 
                         int32_t source, int32_t dest, float sx1, float sy1, float sx2, float sy2, float sx3,
                         float sy3, int32_t use_alpha, int32_t smooth, int32_t cull_mode, int32_t depth_mode);
 void clear_depthbuffer(int32_t dest);
-// Makes the window the destination and clears its colour and depth buffers.
-void renderer_clear_window();
+// Makes the window the destination for a new picture and clears its colour buffer
+// unless the caller covers all of it with opaque pixels first. The window's depth
+// buffer is cleared only before the first draw of the picture that tests depth: most
+// pictures have none, and clearing a multisampled depth buffer costs software GL about
+// a millisecond.
+void renderer_begin_window(bool clear_colour);
+// Tests: every picture begins with a clear of colour and depth, and every draw is
+// multisampled and multiplies its texels by the colour: the plain passes, which the
+// trimmed ones must match pixel for pixel.
+void renderer_every_pass_for_tests(bool on);
 
 // The window's picture kept beside it: hardware drawing is replayed once, so a window
 // that loses its contents gets them back from this copy (renderer_keep.cpp).

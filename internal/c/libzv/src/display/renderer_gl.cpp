@@ -67,6 +67,7 @@ constexpr renderer_gl real_gl{
     .framebuffer_texture_2d = framebuffer_texture_2d,
     .copy_tex_image_2d = glCopyTexImage2D,
     .build_2d_mipmaps = build_2d_mipmaps,
+    .tex_envi = glTexEnvi,
 };
 
 std::atomic<const renderer_gl*> current{&real_gl};

@@ -48,6 +48,7 @@ struct renderer_gl {
     // gluBuild2DMipmaps: 0 on success, else a GLU error code.
     GLint (*build_2d_mipmaps)(GLenum target, GLint internal_format, GLsizei width, GLsizei height, GLenum format,
                               GLenum type, const void* pixels);
+    void (*tex_envi)(GLenum target, GLenum name, GLint value);
 };
 
 // The table in use: the real GL unless a test installed its own.

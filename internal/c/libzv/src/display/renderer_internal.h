@@ -19,6 +19,11 @@ void renderer_forget_image(int32_t index);
 // Clears the depth buffer of the current destination with depth writes on, then
 // puts back the mask of the cached depth mode.
 void renderer_clear_depth();
+// The current destination is the window and a draw that tests depth comes: the
+// window's depth buffer is cleared first if this picture has not cleared it yet.
+void renderer_window_depth_in_use();
+// Reads whether the window has sample buffers (GL current).
+void renderer_read_window_samples();
 // Texture size used for texture coordinates: the padded size when padded.
 void renderer_texture_size(const hardware_img_struct* hw, float* width, float* height);
 // Start values of the kept window picture (no copy, no texture name).

@@ -2,6 +2,7 @@
 // depth-buffer clears, and the executor that runs replayed hardware commands.
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <utility>
 
@@ -98,6 +99,13 @@ void hardware_img_put(int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2, int32_
     set_depthbuffer(0);
     set_cull_mode(0);
     set_texture_wrap(0);
+    // An opaque copy of one texel to a pixel covers whole pixels and samples each texel
+    // near its centre, so every sample of a pixel gets that texel with or without
+    // multisampling. Scaled, smoothed or blended puts keep it: where the samples are
+    // taken could then change a pixel.
+    bool one_to_one = int64_t{dx2} - dx1 == std::abs(int64_t{sx2} - sx1) &&
+                      int64_t{dy2} - dy1 == std::abs(int64_t{sy2} - sy1);
+    set_multisample(use_alpha || smooth || !one_to_one ? 1 : 0);
 
     // Far edges are exclusive.
     float x1 = static_cast<float>(dx1), y1 = static_cast<float>(dy1);
@@ -164,6 +172,7 @@ void hardware_img_tri2d(float dx1, float dy1, float dx2, float dy2, float dx3, f
     set_alpha(use_alpha ? 1 : 0);
     set_depthbuffer(0);
     set_cull_mode(0);
+    set_multisample(1);
     float t[6];
     triangle_texcoords(hw, sx1, sy1, sx2, sy2, sx3, sy3, t);
     renderer_append_2d(v, t);
@@ -181,6 +190,8 @@ void hardware_img_tri3d(float x1, float y1, float z1, float x2, float y2, float 
     set_texture_wrap(1);
     set_alpha(use_alpha ? 1 : 0);
     set_depthbuffer(depth_mode);
+    if (renderer_state().depthbuffer_mode > 0) renderer_window_depth_in_use();
+    set_multisample(1);
     // Image targets are drawn upside down, which turns the winding round.
     if (dest > 0 && (cull_mode == 1 || cull_mode == 2)) cull_mode = 3 - cull_mode;
     set_cull_mode(cull_mode);

@@ -171,6 +171,7 @@ void hardware_img_requires_depthbuffer(int32_t index) {
 
 void renderer_window_start() {
     renderer_global_init();
+    renderer_read_window_samples();
     hardware_img_set_uploader(upload_new);
 }
 
