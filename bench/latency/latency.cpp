@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -207,9 +208,23 @@ double percentile(std::vector<double> v, double q) {
     return i + 1 < v.size() ? v[i] * (1 - f) + v[i + 1] * f : v[i];
 }
 
-std::mt19937 random_phase(52);
+// The pauses between presses: 40 ms and a part of two frame periods (1/30 s). The
+// parts are stratified, one in each of `presses` equal slices, in a shuffled order,
+// so that the presses fall evenly over a loop's frame whatever the program's own
+// response time. Plain random parts from a fixed seed give a few hundred phases that
+// shift with that time: the median wait for a loop's next pass then moved by up to
+// 2 ms between programs that answer 3 and 9 ms after it, in favour of the slower.
+std::vector<double> press_pauses(int presses) {
+    std::mt19937 random(52);
+    std::vector<int> slices(size_t(std::max(presses, 0)));
+    std::iota(slices.begin(), slices.end(), 0);
+    std::shuffle(slices.begin(), slices.end(), random);
+    std::uniform_real_distribution<double> within(0.0, 1.0);
+    std::vector<double> pauses;
+    for (int slice : slices) pauses.push_back(40 + (slice + within(random)) * (1000.0 / 30.0) / presses);
+    return pauses;
+}
 
-// Presses "a" and times each press to the window's first changed pixel.
 // Whether LATENCY_ONLY leaves the case in.
 bool wanted(const std::string& name) {
     const char* only = getenv("LATENCY_ONLY");
@@ -218,6 +233,7 @@ bool wanted(const std::string& name) {
     return list.find("," + name + ",") != std::string::npos;
 }
 
+// Presses "a" and times each press to the window's first changed pixel.
 figures key_latency(const std::vector<std::string>& argv, const char* title, int presses) {
     fprintf(stderr, "bench_latency: %s %s\n", argv[0].c_str(), argv.size() > 1 ? argv[1].c_str() : "");
     figures f;
@@ -228,7 +244,7 @@ figures key_latency(const std::vector<std::string>& argv, const char* title, int
         return f;
     }
     KeyCode a = XKeysymToKeycode(dpy, XK_a);
-    std::uniform_real_distribution<double> phase(0.0, 1000.0 / 30.0);
+    const std::vector<double> pauses = press_pauses(presses);
     std::vector<double> times;
     for (int i = 0; i < presses; i++) {
         unsigned long before = pixel_of(p.window);
@@ -250,7 +266,7 @@ figures key_latency(const std::vector<std::string>& argv, const char* title, int
             times.push_back(t1 - t0);
         else
             f.misses++;
-        sleep_ms(40 + phase(random_phase));
+        sleep_ms(pauses[size_t(i)]);
     }
     stop(p.pid);
     f.median = percentile(times, 0.5);
