@@ -12,12 +12,6 @@
 
 namespace {
 
-void key_mode(termios* t) {
-    t->c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    t->c_cc[VMIN] = 1;
-    t->c_cc[VTIME] = 0;
-}
-
 void line_mode(termios* t) {
     t->c_lflag |= ICANON | ECHO;
     t->c_cc[VSUSP] = _POSIX_VDISABLE;
@@ -50,7 +44,7 @@ void console_io_write(std::string_view text) {
 // of input), and asks once it is in the foreground, in the question's mode, which it
 // takes again after a stop.
 bool console_io_ask_key(std::string_view prompt, uint8_t* key) {
-    terminal_wait_mode mode(0, key_mode, false);
+    terminal_wait_mode mode(0, terminal_key_mode, false);
     mode.foreground();
     console_io_write(prompt);
     return read_byte(mode, key);

@@ -37,12 +37,6 @@ bool key_read(const end_screen_calls& calls) {
 
 bool stopping() { return stop_program.load() != 0; }
 
-void key_mode(termios* t) {
-    t->c_lflag &= tcflag_t(~(ICANON | ECHO));
-    t->c_cc[VMIN] = 1;
-    t->c_cc[VTIME] = 0;
-}
-
 }  // namespace
 
 bool end_wait_in_window() {
@@ -82,7 +76,7 @@ bool end_wait_on_console(int fd) {
     // read ends the wait; so does the shutdown, checked between polls.
     bool key = false;
     {
-        terminal_wait_mode mode(fd, key_mode, true);
+        terminal_wait_mode mode(fd, terminal_key_mode, true);
         while (!key && !stopping()) {
             uint8_t byte;
             if (mode.read(&byte, 50) != terminal_wait_mode::result::none) key = true;

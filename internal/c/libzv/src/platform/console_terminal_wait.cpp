@@ -89,3 +89,9 @@ terminal_wait_mode::result terminal_wait_mode::read(uint8_t* byte, int timeout_m
         return result::end;
     }
 }
+
+void terminal_key_mode(termios* t) {
+    t->c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    t->c_cc[VMIN] = 1;
+    t->c_cc[VTIME] = 0;
+}

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// The key mode of such a wait: one byte at a time, without echo or Enter.
+void terminal_key_mode(termios* t);
+
 class terminal_wait_mode {
 public:
     // change makes the wait's mode out of the one in force; drop_typed also drops what
