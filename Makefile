@@ -85,7 +85,8 @@ run: deps-run
 # checked per test by ctest: run whole, the modules' test resets drop what earlier
 # tests allocated, which would read as leaks.
 # Each stage says one line and shows its failures whole; every stage runs, and the
-# summary names the failed ones and each skipped test with its reason.
+# summary names each skipped test with its reason, then the failed tests and stages
+# (last, where a log's tail shows them).
 test: build build-asan build-tsan
 	@start=$$(date +%s); failed=""; \
 	scripts/run-tests $(BUILD) $(JOBS) || failed="$$failed, ctest $(BUILD)"; \
@@ -96,6 +97,7 @@ test: build build-asan build-tsan
 	TSAN_OPTIONS="history_size=7" scripts/run-tests $(TSAN) $(JOBS) -R '$(TSAN_TESTS)' || \
 	  failed="$$failed, ctest $(TSAN)"; \
 	scripts/run-tests --skipped $(BUILD) $(ASAN) $(TSAN); \
+	scripts/run-tests --failed $(BUILD) $(ASAN) $(TSAN); \
 	s=$$(($$(date +%s) - start)); took="$$((s / 60))m$$((s % 60))s"; \
 	if [ -n "$$failed" ]; then echo "make test: FAILED in $$took: $${failed#, }"; exit 1; fi; \
 	echo "make test: every stage passed, tests in $$took"

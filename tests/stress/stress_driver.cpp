@@ -4,9 +4,10 @@
 // clicks, wheel and drags, window-manager moves and resizes, iconify and restore,
 // keyboard layout switches) and answers every dialog with Return or Escape. Before
 // the end it asks the program for a leak check, then sends the close request.
-// It fails on a runtime error line, on a heartbeat stalled 5 s (after printing every
-// thread's backtrace), on a crash or early end, on a close request that does not end
-// the program with exit code 0 within 3 s, and on any sanitizer report.
+// It fails on a runtime error line, on a heartbeat stalled 5 s (after printing the
+// program's windows as the server has them and every thread's backtrace), on a crash
+// or early end, on a close request that does not end the program with exit code 0
+// within 3 s, and on any sanitizer report.
 //   zv_stress_driver PROGRAM SECONDS SEED OUT-FOLDER SUPPRESSIONS-FOLDER asan|tsan
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -363,12 +364,20 @@ void iconify() {
     events["iconify"]++;
 }
 
+// As a user brings the program back from the task bar, whoever iconified it: the
+// driver, the program itself (_SCREENICON), or an iconify the window manager carried
+// out only after the last look. A dialog is hidden with its iconified owner, and the
+// program waits in it.
 void restore_if_due(bool now) {
-    if (!restore_at || (!now && now_ms() < restore_at)) return;
-    if (iconic(program_window)) {
-        client_message(program_window, "_NET_ACTIVE_WINDOW", 1, CurrentTime);
-        events["restore"]++;
+    if (!iconic(program_window)) {
+        // An iconify the window manager did not take (the window was hidden).
+        if (restore_at && now_ms() > restore_at + 2000) restore_at = 0;
+        return;
     }
+    if (!restore_at) restore_at = now_ms() + between(200, 2000);
+    if (!now && now_ms() < restore_at) return;
+    client_message(program_window, "_NET_ACTIVE_WINDOW", 1, CurrentTime);
+    events["restore"]++;
     restore_at = 0;
 }
 
@@ -461,6 +470,58 @@ int threads_of(pid_t pid) {
     return 0;
 }
 
+long cardinal(Window w, const char* name) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    long value = -1;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count == 1 && format == 32)
+        value = reinterpret_cast<long*>(data)[0];
+    if (data) XFree(data);
+    return value;
+}
+
+// The program's windows as the server has them: what a stall at a dialog needs.
+void windows_state() {
+    std::vector<Window> windows;
+    all_windows(root, windows);
+    Atom net_state = XInternAtom(dpy, "_NET_WM_STATE", False);
+    for (Window w : windows) {
+        std::string c = class_of(w), name = property_text(w, "WM_NAME");
+        if (w != program_window && c != "ZvDialog") continue;
+        XWindowAttributes a{};
+        XGetWindowAttributes(dpy, w, &a);
+        Window transient = 0;
+        XGetTransientForHint(dpy, w, &transient);
+        std::string states;
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy, w, net_state, 0, 32, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+                Success && data) {
+            for (unsigned long i = 0; i < count; i++) {
+                char* atom = XGetAtomName(dpy, reinterpret_cast<Atom*>(data)[i]);
+                states += std::string(" ") + (atom ? atom : "?");
+                if (atom) XFree(atom);
+            }
+        }
+        if (data) XFree(data);
+        printf("stress: window 0x%lx %s \"%s\" map %d iconic %d desktop %ld at %d,%d %dx%d transient-for 0x%lx "
+               "state%s\n",
+               w, c.c_str(), name.c_str(), a.map_state, iconic(w) ? 1 : 0, cardinal(w, "_NET_WM_DESKTOP"), a.x, a.y,
+               a.width, a.height, transient, states.c_str());
+    }
+    Window focus;
+    int revert;
+    XGetInputFocus(dpy, &focus, &revert);
+    printf("stress: focus 0x%lx; desktop %ld; restore due %lld ms from now\n", focus,
+           cardinal(root, "_NET_CURRENT_DESKTOP"), static_cast<long long>(restore_at ? restore_at - now_ms() : 0));
+}
+
 // Checks the program: still running, heartbeat fresh. False once it must stop.
 bool program_healthy() {
     read_output();
@@ -475,6 +536,7 @@ bool program_healthy() {
     }
     if (now_ms() - last_heartbeat_at > 5000) {
         fail("the heartbeat stalled for 5 s; the last: " + last_heartbeat);
+        windows_state();
         backtraces();
         return false;
     }
