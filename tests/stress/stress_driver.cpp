@@ -97,16 +97,23 @@ std::string property_text(Window w, const char* name) {
     return text;
 }
 
-bool window_manager_running() {
+// A property's 32-bit items, up to 32 (none when it is missing or of another type).
+std::vector<long> property_items(Window w, const char* name, Atom of_type) {
     Atom type;
     int format;
     unsigned long count = 0, after;
     unsigned char* data = nullptr;
-    bool running = XGetWindowProperty(dpy, root, XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                                      XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-                   count == 1;
+    std::vector<long> items;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 32, False, of_type, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32)
+        items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
     if (data) XFree(data);
-    return running;
+    return items;
+}
+
+bool window_manager_running() {
+    return property_items(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1;
 }
 
 // Every window of the tree below w.
@@ -156,16 +163,8 @@ bool area_of(Window w, area& a) {
 }
 
 bool iconic(Window w) {
-    Atom type;
-    int format;
-    unsigned long count = 0, after;
-    unsigned char* data = nullptr;
-    Atom wm_state = XInternAtom(dpy, "WM_STATE", False);
-    bool icon = XGetWindowProperty(dpy, w, wm_state, 0, 2, False, wm_state, &type, &format, &count, &after, &data) ==
-                    Success &&
-                count >= 1 && format == 32 && reinterpret_cast<long*>(data)[0] == IconicState;
-    if (data) XFree(data);
-    return icon;
+    std::vector<long> state = property_items(w, "WM_STATE", XInternAtom(dpy, "WM_STATE", False));
+    return !state.empty() && state[0] == IconicState;
 }
 
 void client_message(Window w, const char* type, long a0, long a1 = 0, long a2 = 0) {
@@ -471,49 +470,31 @@ int threads_of(pid_t pid) {
 }
 
 long cardinal(Window w, const char* name) {
-    Atom type;
-    int format;
-    unsigned long count = 0, after;
-    unsigned char* data = nullptr;
-    long value = -1;
-    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && count == 1 && format == 32)
-        value = reinterpret_cast<long*>(data)[0];
-    if (data) XFree(data);
-    return value;
+    std::vector<long> items = property_items(w, name, XA_CARDINAL);
+    return items.empty() ? -1 : items[0];
 }
 
 // The program's windows as the server has them: what a stall at a dialog needs.
 void windows_state() {
     std::vector<Window> windows;
     all_windows(root, windows);
-    Atom net_state = XInternAtom(dpy, "_NET_WM_STATE", False);
     for (Window w : windows) {
-        std::string c = class_of(w), name = property_text(w, "WM_NAME");
+        std::string c = class_of(w);
         if (w != program_window && c != "ZvDialog") continue;
         XWindowAttributes a{};
         XGetWindowAttributes(dpy, w, &a);
         Window transient = 0;
         XGetTransientForHint(dpy, w, &transient);
         std::string states;
-        Atom type;
-        int format;
-        unsigned long count = 0, after;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(dpy, w, net_state, 0, 32, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-                Success && data) {
-            for (unsigned long i = 0; i < count; i++) {
-                char* atom = XGetAtomName(dpy, reinterpret_cast<Atom*>(data)[i]);
-                states += std::string(" ") + (atom ? atom : "?");
-                if (atom) XFree(atom);
-            }
+        for (long item : property_items(w, "_NET_WM_STATE", XA_ATOM)) {
+            char* atom = XGetAtomName(dpy, Atom(item));
+            states += std::string(" ") + (atom ? atom : "?");
+            if (atom) XFree(atom);
         }
-        if (data) XFree(data);
-        printf("stress: window 0x%lx %s \"%s\" map %d iconic %d desktop %ld at %d,%d %dx%d transient-for 0x%lx "
-               "state%s\n",
-               w, c.c_str(), name.c_str(), a.map_state, iconic(w) ? 1 : 0, cardinal(w, "_NET_WM_DESKTOP"), a.x, a.y,
-               a.width, a.height, transient, states.c_str());
+        // The program's titles are random bytes: the window is named by its id and class.
+        printf("stress: window 0x%lx %s map %d iconic %d desktop %ld at %d,%d %dx%d transient-for 0x%lx state%s\n", w,
+               c.empty() ? "(program)" : c.c_str(), a.map_state, iconic(w) ? 1 : 0, cardinal(w, "_NET_WM_DESKTOP"),
+               a.x, a.y, a.width, a.height, transient, states.c_str());
     }
     Window focus;
     int revert;
