@@ -52,6 +52,7 @@
 #include "platform/exe_path.h"
 #include "platform/process_exit.h"
 #include "platform/x11_desktop.h"
+#include "platform/x11_own_connections.h"
 #include "program.h"
 #include "screen/lock_display.h"
 #include "screen/screen.h"
@@ -174,7 +175,13 @@ const startup_step startup_steps[] = {
     {"devices: x86 messages", unknown_opcode_mess_global_init},
     // Before the window set-up, which takes its own options out of argv.
     {"base: command line", [] { command_initialize(start_argc, start_argv); }},
-    {"platform: desktop connection", x11_desktop_global_init},
+    // A program whose window opens at start lives and dies with its X server; one
+    // without a window yet outlives it (platform/x11_own_connections.h).
+    {"platform: desktop connection",
+     [] {
+         if (!screen_hide.load()) x11_own_window_program();
+         x11_desktop_global_init();
+     }},
     {"devices: lock keys and BIOS keyboard",
      [] {
          startup_lock_keys();

@@ -23,6 +23,7 @@
 #include "platform/x11_error_trap.h"
 #include "platform/x11_frame.h"
 #include "platform/x11_manager_memory.h"
+#include "platform/x11_own_connections.h"
 #include "platform/x11_text_property.h"
 
 // A connection kept for the life of the process with its fonts, input method and
@@ -128,12 +129,15 @@ XftFont* open_font(Display* d, int screen, const char* name, const char* fallbac
     return f ? f : XftFontOpenName(d, screen, fallback);
 }
 
-// Opens the connection on first use (and again after a failed try).
+// Opens the connection on first use (and again after a failed try). One whose server
+// died or stopped answering is dropped, and no other opens in a program without a
+// window (platform/x11_own_connections.h).
 bool connect(dx_connection* c) {
-    if (c->display) return true;
+    if (c->display) return !x11_own_dropped(c->display);
     std::lock_guard<std::recursive_mutex> hold(xft_lock());
-    Display* d = XOpenDisplay(dialog_env_display());
+    Display* d = x11_own_open(dialog_env_display());
     if (!d) return false;
+    x11_own_span span(d);
     int screen = DefaultScreen(d);
     c->font = open_font(d, screen, "Arial-9", "sans-9");
     c->bold = open_font(d, screen, "Arial-9:bold", "sans-9:bold");
@@ -141,7 +145,7 @@ bool connect(dx_connection* c) {
     c->im = XOpenIM(d, nullptr, nullptr, nullptr);
     c->colours = new std::vector<std::pair<uint32_t, XftColor>>;
     c->display = d;
-    return true;
+    return !x11_own_dropped(d);
 }
 
 void set_utf8_property(Display* d, Window win, const char* name, const std::string& text) {
@@ -422,6 +426,9 @@ dx_window* create(dx_connection* c, const char* instance, const char* window_cla
     if (!connect(c)) return nullptr;
     std::lock_guard<std::recursive_mutex> hold(xft_lock());
     Display* d = c->display;
+    // The server must answer the dialog's requests in time until dx_close, except
+    // while it waits for the user.
+    x11_own_begin(d);
     auto* w = new dx_window;
     w->connection = c;
     w->display = d;
@@ -505,6 +512,7 @@ bool dx_display_opens() { return connect(&dialog_connection); }
 bool dx_ring_bell(int32_t pitch, int32_t duration_ms) {
     if (!connect(&dialog_connection)) return false;
     Display* d = dialog_connection.display;
+    x11_own_span span(d);
     XKeyboardState saved;
     XGetKeyboardControl(d, &saved);
     XKeyboardControl tone;
@@ -518,7 +526,7 @@ bool dx_ring_bell(int32_t pitch, int32_t duration_ms) {
     back.bell_duration = int(saved.bell_duration);
     XChangeKeyboardControl(d, KBBellPitch | KBBellDuration, &back);
     XSync(d, False);
-    return true;
+    return !x11_own_dropped(d);
 }
 
 void dx_show(dx_window* w) {
@@ -528,15 +536,20 @@ void dx_show(dx_window* w) {
     XGetInputFocus(d, &focus, &revert);
     w->owner_had_focus = w->owner && focus == w->owner;
     XMapRaised(d, w->window);
-    XEvent e;
-    XIfEvent(
-        d, &e,
-        [](Display*, XEvent* ev, XPointer arg) -> Bool {
-            return ev->type == MapNotify && ev->xmap.window == *reinterpret_cast<Window*>(arg);
-        },
-        reinterpret_cast<XPointer>(&w->window));
+    // Xlib's own wait for an event never ends on a broken connection.
+    for (XEvent e; !x11_own_dropped(d);) {
+        if (XCheckIfEvent(
+                d, &e,
+                [](Display*, XEvent* ev, XPointer arg) -> Bool {
+                    return ev->type == MapNotify && ev->xmap.window == *reinterpret_cast<Window*>(arg);
+                },
+                reinterpret_cast<XPointer>(&w->window)))
+            break;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 20);
+    }
     // Focus may be given only to a viewable window; a window manager may still be framing it.
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 200 && !x11_own_dropped(d); ++i) {
         XWindowAttributes a;
         if (XGetWindowAttributes(d, w->window, &a) && a.map_state == IsViewable) {
             XSetInputFocus(d, w->window, RevertToParent, CurrentTime);
@@ -564,6 +577,7 @@ void dx_close(dx_window* w) {
     XFreeGC(d, w->gc);
     XDestroyWindow(d, w->window);
     XSync(d, False);
+    x11_own_end(d);
     delete w;
 }
 
@@ -584,6 +598,11 @@ void dx_next_event(dx_window* w, dx_event* out, int32_t timeout_ms) {
     *out = dx_event{};
     uint64_t deadline = timeout_ms < 0 ? 0 : now_ms() + uint64_t(timeout_ms);
     for (;;) {
+        // A connection dropped under the dialog closes it, as its close button does.
+        if (x11_own_dropped(d)) {
+            out->kind = dx_event::close;
+            return;
+        }
         if (w->check.pending && now_ms() >= w->check.next_ms) check_place(w);
         if (!XEventsQueued(d, QueuedAfterFlush)) {
             int wait = -1;
@@ -597,7 +616,9 @@ void dx_next_event(dx_window* w, dx_event* out, int32_t timeout_ms) {
                 wait = wait < 0 ? until_check : std::min(wait, until_check);
             }
             pollfd p{ConnectionNumber(d), POLLIN, 0};
+            x11_own_pause(d);  // the user's time, not the server's
             poll(&p, 1, wait);
+            x11_own_resume(d);
             if (!XEventsQueued(d, QueuedAfterReading)) continue;
         }
         XEvent e;

@@ -26,6 +26,7 @@
 #include "input/mouse_ring.h"
 #include "platform/alert.h"
 #include "platform/process_exit.h"
+#include "platform/x11_own_connections.h"
 #include "thread/thread.h"
 #include "thread/window_wake.h"
 
@@ -141,6 +142,8 @@ void initialize_glut(int argc, char** argv) {
         program_name = argv[0];
         if (size_t slash = program_name.rfind('/'); slash != std::string::npos) program_name.erase(0, slash + 1);
     }
+    // From here the program lives and dies with its X server, as X clients do.
+    x11_own_window_program();
     glutInitWarningFunc(glut_ignore_message);
     glutInitErrorFunc(glut_fatal_error);
     // freeglut's start trusts the window manager's check window that the root names.

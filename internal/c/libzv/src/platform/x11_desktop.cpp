@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/x11_error_trap.h"
+#include "platform/x11_own_connections.h"
 #include "platform/x11_text_property.h"
 
 namespace {
@@ -24,6 +25,13 @@ Display* connection = nullptr;
 // connection is.
 int randr_monitors_listed = -1;
 std::atomic<uint8_t> scroll_lock{0};
+
+// The connection while its server stands: once dropped it is forgotten, and every call
+// answers as without a display. Under connection_lock.
+Display* live() {
+    if (connection && x11_own_dropped(connection)) connection = nullptr;
+    return connection;
+}
 
 KeySym keysym_of(x11_modifier_key key) {
     switch (key) {
@@ -49,33 +57,36 @@ bool indicator_on(const char* name) {
 void x11_desktop_global_init() {
     x11_error_trap_global_init();
     std::lock_guard<std::mutex> hold(connection_lock);
-    if (!connection) connection = XOpenDisplay(nullptr);
+    if (!connection) connection = x11_own_open(nullptr);
 }
 
 size_t x11_desktop_text_room() {
     std::lock_guard<std::mutex> hold(connection_lock);
-    return connection ? x11_text_room(connection) : 0;
+    return live() ? x11_text_room(connection) : 0;
 }
 
 bool x11_desktop_available() {
     std::lock_guard<std::mutex> hold(connection_lock);
-    return connection != nullptr;
+    return live() != nullptr;
 }
 
 x11_lock_state x11_read_lock_state() {
     std::lock_guard<std::mutex> hold(connection_lock);
-    if (!connection) return {false, false};
-    return {indicator_on("Caps Lock"), indicator_on("Num Lock")};
+    if (!live()) return {false, false};
+    x11_own_span span(connection);
+    x11_lock_state state{indicator_on("Caps Lock"), indicator_on("Num Lock")};
+    return live() ? state : x11_lock_state{false, false};
 }
 
 bool x11_key_is_down(x11_modifier_key key) {
     std::lock_guard<std::mutex> hold(connection_lock);
-    if (!connection) return false;
+    if (!live()) return false;
+    x11_own_span span(connection);
     KeyCode code = XKeysymToKeycode(connection, keysym_of(key));
     if (!code) return false;
-    char keys[32];
+    char keys[32] = {};
     XQueryKeymap(connection, keys);
-    return (keys[code / 8] >> (code % 8)) & 1;
+    return live() && ((keys[code / 8] >> (code % 8)) & 1);
 }
 
 bool x11_scroll_lock_state() { return scroll_lock.load() != 0; }
@@ -84,7 +95,8 @@ void x11_toggle_scroll_lock() { scroll_lock.fetch_xor(1); }
 
 bool x11_toggle_lock(x11_lock_key key) {
     std::lock_guard<std::mutex> hold(connection_lock);
-    if (!connection) return false;
+    if (!live()) return false;
+    x11_own_span span(connection);
     int event_base, error_base, major, minor;
     if (!XTestQueryExtension(connection, &event_base, &error_base, &major, &minor)) return false;
     KeyCode code = XKeysymToKeycode(connection, key == x11_lock_key::caps_lock ? XK_Caps_Lock : XK_Num_Lock);
@@ -92,12 +104,13 @@ bool x11_toggle_lock(x11_lock_key key) {
     XTestFakeKeyEvent(connection, code, True, CurrentTime);
     XTestFakeKeyEvent(connection, code, False, CurrentTime);
     XSync(connection, False);
-    return true;
+    return live() != nullptr;
 }
 
 bool x11_window_iconic(unsigned long window) {
     std::lock_guard<std::mutex> hold(connection_lock);
-    if (!connection || !window) return false;
+    if (!live() || !window) return false;
+    x11_own_span span(connection);
     Atom wm_state = XInternAtom(connection, "WM_STATE", True);
     if (wm_state == None) return false;
     Atom type = None;
@@ -113,12 +126,13 @@ bool x11_window_iconic(unsigned long window) {
         iconic = format == 32 && items == 1 && *reinterpret_cast<long*>(data) == IconicState;
         XFree(data);
     }
-    return iconic;
+    return iconic && !x11_own_dropped(connection);
 }
 
 void x11_activate_window(unsigned long window) {
     std::lock_guard<std::mutex> hold(connection_lock);
-    if (!connection || !window) return;
+    if (!live() || !window) return;
+    x11_own_span span(connection);
     // The window may be gone, or not viewable and so not focusable, by now.
     x11_error_trap trap(connection);
     XRaiseWindow(connection, window);
@@ -179,11 +193,14 @@ std::vector<x11_rect> xinerama_heads() {
 
 bool x11_desktop_area(x11_rect* area) {
     std::lock_guard<std::mutex> hold(connection_lock);
-    if (!connection) return false;
+    if (!live()) return false;
+    x11_own_span span(connection);
     Screen* screen = DefaultScreenOfDisplay(connection);
     std::vector<x11_monitor> monitors = randr_monitors();
-    *area = x11_choose_desktop(monitors, monitors.empty() ? xinerama_heads() : std::vector<x11_rect>{},
-                               {0, 0, WidthOfScreen(screen), HeightOfScreen(screen)});
+    x11_rect desktop = x11_choose_desktop(monitors, monitors.empty() ? xinerama_heads() : std::vector<x11_rect>{},
+                                          {0, 0, WidthOfScreen(screen), HeightOfScreen(screen)});
+    if (!live()) return false;
+    *area = desktop;
     return true;
 }
 
@@ -199,11 +216,14 @@ x11_rect x11_choose_monitor(const std::vector<x11_monitor>& randr_monitors, cons
 
 bool x11_monitor_holding(int32_t x, int32_t y, x11_rect* area) {
     std::lock_guard<std::mutex> hold(connection_lock);
-    if (!connection) return false;
+    if (!live()) return false;
+    x11_own_span span(connection);
     Screen* screen = DefaultScreenOfDisplay(connection);
     std::vector<x11_monitor> monitors = randr_monitors();
     const x11_rect whole{0, 0, WidthOfScreen(screen), HeightOfScreen(screen)};
-    *area = x11_choose_monitor(monitors, xinerama_heads(), whole, x, y);
+    x11_rect holding = x11_choose_monitor(monitors, xinerama_heads(), whole, x, y);
+    if (!live()) return false;
+    *area = holding;
     return true;
 }
 
@@ -218,7 +238,7 @@ bool x11_desktop_size(int32_t* width, int32_t* height) {
 namespace {
 bool xtest_ready() {
     int event_base, error_base, major, minor;
-    return connection && XTestQueryExtension(connection, &event_base, &error_base, &major, &minor);
+    return live() && XTestQueryExtension(connection, &event_base, &error_base, &major, &minor) && live();
 }
 
 KeySym named_keysym(x11_named_key key) {
@@ -245,6 +265,7 @@ KeySym named_keysym(x11_named_key key) {
 
 bool x11_fake_motion(int32_t x, int32_t y) {
     std::lock_guard<std::mutex> hold(connection_lock);
+    x11_own_span span(connection);
     if (!xtest_ready()) return false;
     // The request carries 16-bit positions, which would wrap; the pointer stops at the
     // desktop's edges anyway, so a position past one is that edge.
@@ -253,38 +274,44 @@ bool x11_fake_motion(int32_t x, int32_t y) {
     y = std::clamp(y, 0, std::max(DisplayHeight(connection, screen) - 1, 0));
     XTestFakeMotionEvent(connection, -1, x, y, CurrentTime);
     XSync(connection, False);
-    return true;
+    return live() != nullptr;
 }
 
 bool x11_fake_button(int32_t button, bool press) {
     std::lock_guard<std::mutex> hold(connection_lock);
+    x11_own_span span(connection);
     if (!xtest_ready() || button < 1) return false;
     XTestFakeButtonEvent(connection, unsigned(button), press ? True : False, CurrentTime);
     XSync(connection, False);
-    return true;
+    return live() != nullptr;
 }
 
 bool x11_fake_keycode(uint32_t keycode, bool press) {
     std::lock_guard<std::mutex> hold(connection_lock);
+    x11_own_span span(connection);
     if (!xtest_ready() || keycode < 8 || keycode > 255) return false;
     XTestFakeKeyEvent(connection, keycode, press ? True : False, CurrentTime);
     XSync(connection, False);
-    return true;
+    return live() != nullptr;
 }
 
 uint32_t x11_named_keycode(x11_named_key key) {
     std::lock_guard<std::mutex> hold(connection_lock);
-    if (!connection) return 0;
-    return XKeysymToKeycode(connection, named_keysym(key));
+    if (!live()) return 0;
+    x11_own_span span(connection);
+    KeyCode code = XKeysymToKeycode(connection, named_keysym(key));
+    return live() ? code : 0;
 }
 
 x11_character_key x11_key_for_character(uint8_t c) {
     std::lock_guard<std::mutex> hold(connection_lock);
-    if (!connection || c < 32 || c > 126) return {0, false};
+    if (!live() || c < 32 || c > 126) return {0, false};
+    x11_own_span span(connection);
     // Latin-1 keysyms are the characters themselves.
     KeyCode code = XKeysymToKeycode(connection, KeySym(c));
     if (!code) return {0, false};
     bool shift = XkbKeycodeToKeysym(connection, code, 0, 0) != KeySym(c) &&
                  XkbKeycodeToKeysym(connection, code, 0, 1) == KeySym(c);
+    if (!live()) return {0, false};
     return {code, shift};
 }
