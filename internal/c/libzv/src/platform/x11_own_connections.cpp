@@ -34,6 +34,7 @@ std::mutex& watch_lock() {
     static auto* lock = new std::mutex;
     return *lock;
 }
+// The watch sleeps on it with the lock let go; nothing wakes it.
 std::condition_variable& watch_wake() {
     static auto* wake = new std::condition_variable;
     return *wake;
@@ -45,7 +46,6 @@ std::vector<own_connection*>& connections() {
 
 std::atomic<bool> window_program{false};
 std::atomic<bool> gone{false};
-std::atomic<int32_t> deadline_ms{x11_own_deadline_ms};
 std::atomic<XIOErrorHandler> next_handler{nullptr};
 std::once_flag handler_installed, watch_started;
 
@@ -63,7 +63,7 @@ own_connection* find(Display* display) {
 }
 
 void arm(own_connection* c) {
-    c->deadline = window_program.load() || c->dropped ? 0 : now_ms() + deadline_ms.load();
+    c->deadline = window_program.load() || c->dropped ? 0 : now_ms() + x11_own_deadline_ms;
 }
 
 // The server left a request unanswered: the socket is shut, so that the call waiting
@@ -79,7 +79,7 @@ void cut(own_connection* c) {
 void watch(void*) {
     std::unique_lock<std::mutex> hold(watch_lock());
     for (;;) {
-        int64_t now = now_ms(), next = now + deadline_ms.load();
+        int64_t now = now_ms(), next = now + x11_own_deadline_ms;
         for (own_connection* c : connections()) {
             if (!c->deadline) continue;
             if (window_program.load())
@@ -126,7 +126,7 @@ struct opening {
     std::condition_variable finished;
     bool named = false;
     std::string name;
-    bool done = false, abandoned = false;
+    bool done = false;
     Display* display = nullptr;
 };
 
@@ -157,8 +157,7 @@ Display* open_within_deadline(const char* name) {
         return XOpenDisplay(name);
     }
     std::unique_lock<std::mutex> hold(o->lock);
-    if (!o->finished.wait_for(hold, std::chrono::milliseconds(deadline_ms.load()), [&] { return o->done; })) {
-        o->abandoned = true;
+    if (!o->finished.wait_for(hold, std::chrono::milliseconds(x11_own_deadline_ms), [&] { return o->done; })) {
         gone.store(true);
         return nullptr;
     }
@@ -172,10 +171,6 @@ void x11_own_global_init() {
 }
 
 void x11_own_window_program() { window_program.store(true); }
-
-bool x11_own_is_window_program() { return window_program.load(); }
-
-bool x11_own_server_gone() { return gone.load(); }
 
 Display* x11_own_open(const char* name) {
     x11_own_global_init();
@@ -202,7 +197,8 @@ bool x11_own_dropped(Display* display) {
 
 void x11_own_begin(Display* display) {
     if (!display) return;
-    std::call_once(watch_started, start_watch);
+    // A program with a window waits for its server: it needs no watch.
+    if (!window_program.load()) std::call_once(watch_started, start_watch);
     std::lock_guard<std::mutex> hold(watch_lock());
     own_connection* c = find(display);
     if (!c || c->depth++ > 0) return;
@@ -232,16 +228,4 @@ void x11_own_resume(Display* display) {
     if (!c || c->depth == 0 || !c->paused) return;
     c->paused = false;
     arm(c);
-}
-
-void x11_own_set_deadline_for_tests(int32_t ms) {
-    deadline_ms.store(ms > 0 ? ms : x11_own_deadline_ms);
-    std::lock_guard<std::mutex> hold(watch_lock());
-    watch_wake().notify_all();
-}
-
-void x11_own_reset_for_tests() {
-    window_program.store(false);
-    gone.store(false);
-    x11_own_set_deadline_for_tests(0);
 }

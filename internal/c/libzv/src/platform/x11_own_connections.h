@@ -24,16 +24,14 @@ constexpr int32_t x11_own_deadline_ms = 3000;
 void x11_own_global_init();
 // From now on the program has a window (before freeglut opens its display).
 void x11_own_window_program();
-bool x11_own_is_window_program();
 
 // Opens a connection of the runtime's own (XOpenDisplay's name); null when it does not
 // open, when the server is gone, or, without a window, when the server does not answer
 // within the deadline (the server is then gone).
 Display* x11_own_open(const char* name);
-// The connection was dropped (or is null): nothing may be asked of it.
+// The connection was dropped, or the server is gone (or it is null): nothing may be
+// asked of it.
 bool x11_own_dropped(Display* display);
-// A connection of this program's own broke, or its server stopped answering.
-bool x11_own_server_gone();
 
 // A span of requests on an own connection of a program without a window: a server
 // that leaves it waiting past the deadline has the connection cut, and the waiting
@@ -55,8 +53,3 @@ public:
 private:
     Display* display_;
 };
-
-// Tests: the deadline in milliseconds (0: x11_own_deadline_ms), the window flag and
-// the server's state forgotten (the connections opened stay dropped).
-void x11_own_set_deadline_for_tests(int32_t ms);
-void x11_own_reset_for_tests();
