@@ -1,6 +1,7 @@
-// A program without a window does not depend on the X server behind DISPLAY: killed
-// or stopped before the program starts, while it runs (asking the desktop and the lock
-// keys at every pass) or as it ends with SYSTEM, the program goes on, asks its
+// A program without a window (CONSOLE HIDDEN, or HIDDEN and never shown) does not
+// depend on the X server behind DISPLAY: killed or stopped before the program starts,
+// while it runs (asking the desktop and the lock keys at every pass), while its
+// question shows in a dialog, or as it ends with SYSTEM, the program goes on, asks its
 // question on the terminal and ends with its own code in time, saying nothing of X. A
 // window program still ends with 1 when its server dies. Each test runs a server of
 // its own, which it kills or stops.
@@ -61,21 +62,22 @@ void server_end(private_server& server) {
 }
 
 enum class fate { killed, stopped };
-enum class moment { at_start, while_running, at_system };
+enum class moment { at_start, while_running, during_question, at_system };
 
 struct outlive_case {
     const char* name;
+    const char* program;
     fate server;
     moment when;
 };
 
 void PrintTo(const outlive_case& c, std::ostream* out) { *out << c.name; }
 
-// The program with its standard output and error in files and no input.
-child_process start_program(const char* path, const std::string& out, const std::string& err) {
+// The program with its standard input, output and error in files.
+child_process start_program(const char* path, const std::string& in, const std::string& out, const std::string& err) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     char* argv[] = {const_cast<char*>(path), nullptr};
@@ -97,7 +99,7 @@ protected:
     child_process program;
     std::string saved_display;
     std::string base = ::testing::TempDir() + "outlive_" + std::to_string(getpid());
-    std::string out = base + "_out", err = base + "_err", stop = base + "_stop";
+    std::string in = base + "_in", out = base + "_out", err = base + "_err", stop = base + "_stop";
 
     void SetUp() override {
         if (const char* d = getenv("DISPLAY")) saved_display = d;
@@ -108,6 +110,11 @@ protected:
         setenv("ZV_STOP_FILE", stop.c_str(), 1);
         setenv("ZV_ASK", "1", 1);
         unlink(stop.c_str());
+        // The answer to the question on the terminal: yes.
+        int fd = open(in.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "y\n", 2), 2);
+        close(fd);
     }
     void TearDown() override {
         if (program.pid > 0) child_wait(program, 0);
@@ -115,7 +122,7 @@ protected:
         setenv("DISPLAY", saved_display.c_str(), 1);
         unsetenv("ZV_STOP_FILE");
         unsetenv("ZV_ASK");
-        for (const std::string& path : {out, err, stop}) unlink(path.c_str());
+        for (const std::string& path : {in, out, err, stop}) unlink(path.c_str());
     }
 
     void strike(fate how) {
@@ -129,12 +136,12 @@ protected:
     }
 };
 
-class ConsoleProgram : public ServerGoes, public ::testing::WithParamInterface<outlive_case> {};
+class ProgramWithoutWindow : public ServerGoes, public ::testing::WithParamInterface<outlive_case> {};
 
-TEST_P(ConsoleProgram, GoesOnAndEndsWithItsOwnCode) {
+TEST_P(ProgramWithoutWindow, GoesOnAndEndsWithItsOwnCode) {
     const outlive_case& c = GetParam();
     if (c.when == moment::at_start) strike(c.server);
-    program = start_program(ZV_E2E_OUTLIVE_SERVER, out, err);
+    program = start_program(c.program, in, out, err);
     ASSERT_GT(program.pid, 0);
     // Started within the server's deadline (3 s) and more, whatever the server does.
     std::vector<std::string> lines;
@@ -148,8 +155,8 @@ TEST_P(ConsoleProgram, GoesOnAndEndsWithItsOwnCode) {
     if (c.when != moment::at_start) {
         // The desktop answered while the server stood.
         EXPECT_TRUE(has_line_starting(lines, "pass 0 width 640 ")) << lines.front();
-        strike(c.server);
     }
+    if (c.when == moment::while_running || c.when == moment::at_system) strike(c.server);
     if (c.when == moment::while_running) {
         // The passes go on, the first of them after a stopped server's deadline.
         size_t before = lines.size();
@@ -158,13 +165,23 @@ TEST_P(ConsoleProgram, GoesOnAndEndsWithItsOwnCode) {
     }
     int64_t asked = monotonic_ms();
     ask_stop();
+    if (c.when == moment::during_question) {
+        // The question shows in a dialog on the server, whose end closes it; the
+        // program asks again on the terminal.
+        ASSERT_TRUE(eventually(
+            [] { return !output_of({"timeout", "5", "xdotool", "search", "--name", "^outlive$"}).empty(); }, 15000))
+            << "the dialog did not show";
+        asked = monotonic_ms();
+        strike(c.server);
+    }
     std::optional<int> code = child_wait(program, 20000);
     ASSERT_TRUE(code.has_value()) << "the program did not end";
     EXPECT_EQ(*code, 0);
     // A stopped server may hold one request for its deadline; nothing waits longer.
     EXPECT_LT(monotonic_ms() - asked, 10000);
     lines = lines_of(out);
-    EXPECT_TRUE(has_line_starting(lines, "answer ")) << "the question was not asked";
+    // Asked on the terminal, and answered yes there.
+    EXPECT_TRUE(has_line_starting(lines, "answer 1")) << file_text(out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "ending");
     EXPECT_EQ(file_text(err).find("X connection"), std::string::npos) << file_text(err);
@@ -172,25 +189,35 @@ TEST_P(ConsoleProgram, GoesOnAndEndsWithItsOwnCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ServerGoes, ConsoleProgram,
-    ::testing::Values(outlive_case{"KilledAtStart", fate::killed, moment::at_start},
-                      outlive_case{"KilledWhileRunning", fate::killed, moment::while_running},
-                      outlive_case{"KilledAtSystem", fate::killed, moment::at_system},
-                      outlive_case{"StoppedAtStart", fate::stopped, moment::at_start},
-                      outlive_case{"StoppedWhileRunning", fate::stopped, moment::while_running},
-                      outlive_case{"StoppedAtSystem", fate::stopped, moment::at_system}),
+    ServerGoes, ProgramWithoutWindow,
+    ::testing::Values(
+        outlive_case{"KilledAtStart", ZV_E2E_OUTLIVE_SERVER, fate::killed, moment::at_start},
+        outlive_case{"KilledWhileRunning", ZV_E2E_OUTLIVE_SERVER, fate::killed, moment::while_running},
+        outlive_case{"KilledDuringQuestion", ZV_E2E_OUTLIVE_SERVER, fate::killed, moment::during_question},
+        outlive_case{"KilledAtSystem", ZV_E2E_OUTLIVE_SERVER, fate::killed, moment::at_system},
+        outlive_case{"StoppedAtStart", ZV_E2E_OUTLIVE_SERVER, fate::stopped, moment::at_start},
+        outlive_case{"StoppedWhileRunning", ZV_E2E_OUTLIVE_SERVER, fate::stopped, moment::while_running},
+        outlive_case{"StoppedDuringQuestion", ZV_E2E_OUTLIVE_SERVER, fate::stopped, moment::during_question},
+        outlive_case{"StoppedAtSystem", ZV_E2E_OUTLIVE_SERVER, fate::stopped, moment::at_system},
+        // A program whose screen starts hidden and is never shown has no window either.
+        outlive_case{"HiddenKilledWhileRunning", ZV_E2E_OUTLIVE_SERVER_HIDDEN, fate::killed, moment::while_running},
+        outlive_case{"HiddenStoppedAtStart", ZV_E2E_OUTLIVE_SERVER_HIDDEN, fate::stopped, moment::at_start},
+        outlive_case{"HiddenStoppedDuringQuestion", ZV_E2E_OUTLIVE_SERVER_HIDDEN, fate::stopped,
+                     moment::during_question}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A window program lives and dies with its server, as X clients do.
 TEST_F(ServerGoes, WindowProgramEndsWithOneWhenItsServerIsKilled) {
-    program = start_program(ZV_E2E_WAIT, out, err);
+    program = start_program(ZV_E2E_WAIT, in, out, err);
     ASSERT_GT(program.pid, 0);
     ASSERT_NE(x11_wait_for_window("Untitled", 15000).id, 0u) << "no window appeared";
     strike(fate::killed);
     std::optional<int> code = child_wait(program, 20000);
     ASSERT_TRUE(code.has_value()) << "the program did not end";
     EXPECT_EQ(*code, 1);
-    EXPECT_NE(file_text(err).find("X connection"), std::string::npos) << file_text(err);
+    // Xlib's line names the server ("X connection to :n broken", or "XIO: fatal IO
+    // error ... on X server ":n"", as the death reaches it).
+    EXPECT_NE(file_text(err).find(server.display), std::string::npos) << file_text(err);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// A console program that never shows a window: it asks the desktop for its width and
-// the lock keys in a loop, one line a pass, until the file named by ZV_STOP_FILE
-// exists; then, with ZV_ASK set, it asks a yes/no question of the dialogs, and ends
-// with SYSTEM.
+// A program that never shows a window (built CONSOLE HIDDEN, and HIDDEN): it asks the
+// desktop for its width and the lock keys in a loop, one line a pass, until the file
+// named by ZV_STOP_FILE exists; then, with ZV_ASK set, it asks a yes/no question of
+// the dialogs, and ends with SYSTEM.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -37,6 +37,16 @@ const char* keep(std::string* store, const std::optional<std::string>& answer) {
     return store->c_str();
 }
 
+// Asks on the route; when the display went away during a question on the graphic
+// route, asks again on the route chosen now.
+template <typename Ask>
+bool ask_again_if_lost(dialog_route* route, Ask ask) {
+    bool chosen = ask(dialog_backend_of(*route));
+    if (!dialog_display_lost(*route)) return chosen;
+    *route = dialog_choose_route();
+    return ask(dialog_backend_of(*route));
+}
+
 const char* query_answer(dialog_route route) {
     return route == dialog_route::graphic ? dialog_query_text() : nullptr;
 }
@@ -98,11 +108,12 @@ extern "C" const char* ndlg_saveFileDialog(const char* title, const char* defaul
     bool has_path = dialog_text_in(default_path, &path, 1023);
     bool has_description = dialog_text_in(description, &d);
     pattern_texts p(pattern_count, patterns);
-    const dialog_backend& b = dialog_backend_of(route);
     std::string raw;
-    if (!b.save_file || !b.save_file(t.c_str(), has_path ? path.c_str() : nullptr, p.count(), p.data(),
-                                     has_description ? d.c_str() : nullptr, &raw))
-        return nullptr;
+    bool chosen = ask_again_if_lost(&route, [&](const dialog_backend& b) {
+        return b.save_file && b.save_file(t.c_str(), has_path ? path.c_str() : nullptr, p.count(), p.data(),
+                                          has_description ? d.c_str() : nullptr, &raw);
+    });
+    if (!chosen) return nullptr;
     return keep(&save_answer, chooser_check_save(raw, route == dialog_route::graphic));
 }
 
@@ -118,11 +129,12 @@ extern "C" const char* ndlg_openFileDialog(const char* title, const char* defaul
     bool has_path = dialog_text_in(default_path, &path, 1023);
     bool has_description = dialog_text_in(description, &d);
     pattern_texts p(pattern_count, patterns);
-    const dialog_backend& b = dialog_backend_of(route);
     std::string raw;
-    if (!b.open_file || !b.open_file(t.c_str(), has_path ? path.c_str() : nullptr, p.count(), p.data(),
-                                     has_description ? d.c_str() : nullptr, allow_several, &raw))
-        return nullptr;
+    bool chosen = ask_again_if_lost(&route, [&](const dialog_backend& b) {
+        return b.open_file && b.open_file(t.c_str(), has_path ? path.c_str() : nullptr, p.count(), p.data(),
+                                          has_description ? d.c_str() : nullptr, allow_several, &raw);
+    });
+    if (!chosen) return nullptr;
     bool must_read = dialog_setting_win_utf8() == 0;
     return keep(&open_answer, chooser_check_open(raw, allow_several != 0, must_read, route == dialog_route::graphic));
 }
@@ -134,9 +146,11 @@ extern "C" const char* ndlg_selectFolderDialog(const char* title, const char* de
     std::string t, path;
     dialog_text_in(title ? title : "", &t, 511);
     bool has_path = dialog_text_in(default_path, &path, 1023);
-    const dialog_backend& b = dialog_backend_of(route);
     std::string raw;
-    if (!b.select_folder || !b.select_folder(t.c_str(), has_path ? path.c_str() : nullptr, &raw)) return nullptr;
+    bool chosen = ask_again_if_lost(&route, [&](const dialog_backend& b) {
+        return b.select_folder && b.select_folder(t.c_str(), has_path ? path.c_str() : nullptr, &raw);
+    });
+    if (!chosen) return nullptr;
     return keep(&folder_answer, chooser_check_folder(raw, route == dialog_route::graphic));
 }
 
@@ -150,11 +164,13 @@ extern "C" const char* ndlg_colorChooser(const char* title, const char* default_
     bool has_hex = dialog_text_in(default_hex, &hex);
     static const uint8_t black[3] = {0, 0, 0};
     uint8_t result[3] = {0, 0, 0};
-    const dialog_backend& b = dialog_backend_of(route);
     std::string raw;
-    if (!b.color_chooser ||
-        !b.color_chooser(t.c_str(), has_hex ? hex.c_str() : nullptr, default_rgb ? default_rgb : black, result, &raw))
-        return nullptr;
+    bool chosen = ask_again_if_lost(&route, [&](const dialog_backend& b) {
+        return b.color_chooser &&
+               b.color_chooser(t.c_str(), has_hex ? hex.c_str() : nullptr, default_rgb ? default_rgb : black, result,
+                               &raw);
+    });
+    if (!chosen) return nullptr;
     if (result_rgb)
         for (int i = 0; i < 3; i++) result_rgb[i] = result[i];
     return keep(&colour_answer, raw);

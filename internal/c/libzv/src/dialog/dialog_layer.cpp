@@ -142,6 +142,8 @@ dialog_route dialog_choose_route() {
     return dialog_route_rule(in);
 }
 
+bool dialog_display_lost(dialog_route route) { return route == dialog_route::graphic && !display_opens(); }
+
 const char* dialog_route_name(dialog_route route) {
     switch (route) {
     case dialog_route::graphic: return "windows";

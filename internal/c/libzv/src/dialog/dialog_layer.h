@@ -72,6 +72,10 @@ struct dialog_route_inputs {
 dialog_route dialog_route_rule(const dialog_route_inputs& in);
 // The rule on the process's settings, environment and back ends.
 dialog_route dialog_choose_route();
+// The display went away during a question on the graphic route (its server died or
+// stopped answering, and the window closed under the user): the caller asks again on
+// the route chosen now.
+bool dialog_display_lost(dialog_route route);
 // The route's name as "ndlg_query" reports it: "windows", "dialog", "basicinput".
 const char* dialog_route_name(dialog_route route);
 // True when the title is "ndlg_query": the route's name goes into ndlg_response.

@@ -150,10 +150,17 @@ extern "C" const char* ndlg_inputBox(const char* title, const char* message, con
     dialog_text_in(title ? title : "", &t, 511);
     dialog_text_in(message ? message : "", &m);
     bool has_default = dialog_text_in(default_text, &d, 1023);
-    const dialog_backend& b = dialog_backend_of(route);
     std::string typed;
-    if (!b.input_box || !b.input_box(t.c_str(), m.c_str(), has_default ? d.c_str() : nullptr, &typed))
-        return route == dialog_route::graphic ? "" : nullptr;
+    auto ask = [&] {
+        const dialog_backend& b = dialog_backend_of(route);
+        return b.input_box && b.input_box(t.c_str(), m.c_str(), has_default ? d.c_str() : nullptr, &typed);
+    };
+    bool typed_in = ask();
+    if (dialog_display_lost(route)) {
+        route = dialog_choose_route();
+        typed_in = ask();
+    }
+    if (!typed_in) return route == dialog_route::graphic ? "" : nullptr;
     answer8() = dialog_text_out(typed, 1023);
     return answer8().c_str();
 }

@@ -135,9 +135,15 @@ extern "C" int32_t ndlg_messageBox(const char* title, const char* message, const
     dialog_text_in(message ? message : "", &m);
     dialog_text_in(type ? type : "", &ty, 511);
     dialog_text_in(icon ? icon : "", &ic, 511);
-    const dialog_backend& b = dialog_backend_of(route);
-    if (!b.message_box) return message_box_rules_for(ty, default_button).cancel_answer;
-    return b.message_box(t.c_str(), m.c_str(), ty.c_str(), ic.c_str(), default_button);
+    auto ask = [&] {
+        const dialog_backend& b = dialog_backend_of(route);
+        if (!b.message_box) return message_box_rules_for(ty, default_button).cancel_answer;
+        return b.message_box(t.c_str(), m.c_str(), ty.c_str(), ic.c_str(), default_button);
+    };
+    int32_t answer = ask();
+    if (!dialog_display_lost(route)) return answer;
+    route = dialog_choose_route();
+    return ask();
 }
 
 extern "C" int32_t ndlg_messageBoxW(const char16_t* title, const char16_t* message, const char16_t* type,

@@ -564,6 +564,12 @@ void dx_show(dx_window* w) {
 void dx_close(dx_window* w) {
     if (!w) return;
     Display* d = w->display;
+    if (x11_own_dropped(d)) {
+        // Nothing more is asked of a server that is gone; its windows went with it.
+        x11_own_end(d);
+        delete w;
+        return;
+    }
     XUnmapWindow(d, w->window);
     if (w->owner_had_focus && viewable_owner(d) == w->owner) {
         // It may go away or out of sight meanwhile.
@@ -615,6 +621,10 @@ void dx_next_event(dx_window* w, dx_event* out, int32_t timeout_ms) {
                 int until_check = w->check.next_ms > now ? int(w->check.next_ms - now) : 0;
                 wait = wait < 0 ? until_check : std::min(wait, until_check);
             }
+            // A server found gone on another connection (a stopped one leaves this one
+            // quiet) closes the dialog within a moment.
+            constexpr int look_again_ms = 250;
+            wait = wait < 0 ? look_again_ms : std::min(wait, look_again_ms);
             pollfd p{ConnectionNumber(d), POLLIN, 0};
             x11_own_pause(d);  // the user's time, not the server's
             poll(&p, 1, wait);

@@ -66,12 +66,16 @@ void arm(own_connection* c) {
     c->deadline = window_program.load() || c->dropped ? 0 : now_ms() + x11_own_deadline_ms;
 }
 
-// The server left a request unanswered: the socket is shut, so that the call waiting
-// on it wakes to a broken connection, which the I/O error handler drops.
-void cut(own_connection* c) {
-    c->deadline = 0;
+// The server died or left a request unanswered: every own connection's socket is
+// shut, so that a call waiting on one wakes to a broken connection, which the I/O
+// error handler drops, and a stopped server that goes on later lets go of the
+// connections' windows. Under watch_lock.
+void server_gone() {
     gone.store(true);
-    shutdown(c->fd, SHUT_RDWR);
+    for (own_connection* c : connections()) {
+        c->deadline = 0;
+        shutdown(c->fd, SHUT_RDWR);
+    }
 }
 
 // Wakes at the earliest deadline (an idle watch looks again every deadline's length,
@@ -85,7 +89,7 @@ void watch(void*) {
             if (window_program.load())
                 c->deadline = 0;  // a program with a window waits for its server
             else if (c->deadline <= now)
-                cut(c);
+                server_gone();
             else if (c->deadline < next)
                 next = c->deadline;
         }
@@ -105,8 +109,7 @@ int on_io_error(Display* display) {
         own_connection* c = find(display);
         if (c && !window_program.load()) {
             c->dropped = true;
-            c->deadline = 0;
-            gone.store(true);
+            server_gone();
             return 0;  // the connection's exit handler lets the process go on
         }
     }
@@ -158,7 +161,9 @@ Display* open_within_deadline(const char* name) {
     }
     std::unique_lock<std::mutex> hold(o->lock);
     if (!o->finished.wait_for(hold, std::chrono::milliseconds(x11_own_deadline_ms), [&] { return o->done; })) {
-        gone.store(true);
+        hold.unlock();
+        std::lock_guard<std::mutex> watching(watch_lock());
+        server_gone();
         return nullptr;
     }
     return o->display;
