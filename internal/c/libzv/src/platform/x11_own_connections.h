@@ -5,7 +5,8 @@
 // its own connections dies (Xlib's rule would end the process) or leaves a request
 // unanswered for x11_own_deadline_ms (a stopped server), the connection is dropped
 // and the calls on it answer as they do without a display. The server then counts as
-// gone: the other own connections are dropped at their next use and none opens again.
+// gone: the sockets of the other own connections are shut too (a stopped server that
+// goes on lets go of their windows), they count as dropped, and none opens again.
 // A program with a window keeps the rule of X clients: its server's death ends it with
 // 1 (Xlib's message on standard error), and it waits for a server that does not answer.
 //
