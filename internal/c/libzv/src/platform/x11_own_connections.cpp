@@ -129,7 +129,7 @@ struct opening {
     std::condition_variable finished;
     bool named = false;
     std::string name;
-    bool done = false;
+    bool done = false, abandoned = false;
     Display* display = nullptr;
 };
 
@@ -139,8 +139,9 @@ void open_on_helper(void* argument) {
     delete handed;
     Display* display = XOpenDisplay(o->named ? o->name.c_str() : nullptr);
     std::lock_guard<std::mutex> hold(o->lock);
-    // One opened after the caller gave up stays unused: closing it would wait on the
-    // server again.
+    // One opened after the caller gave up is never used: its socket is shut, so that
+    // the server lets go of it, but it is not closed, which would wait on the server.
+    if (o->abandoned && display) shutdown(ConnectionNumber(display), SHUT_RDWR);
     o->display = display;
     o->done = true;
     o->finished.notify_all();
@@ -161,6 +162,7 @@ Display* open_within_deadline(const char* name) {
     }
     std::unique_lock<std::mutex> hold(o->lock);
     if (!o->finished.wait_for(hold, std::chrono::milliseconds(x11_own_deadline_ms), [&] { return o->done; })) {
+        o->abandoned = true;
         hold.unlock();
         std::lock_guard<std::mutex> watching(watch_lock());
         server_gone();
