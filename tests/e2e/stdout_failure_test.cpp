@@ -31,7 +31,8 @@ struct failure_case {
     bool needs_mount;
 };
 
-// A tmpfs of its own in a mount namespace of its own (root only), so nothing leaks.
+// A tmpfs of its own in a mount namespace of its own, as root of a user namespace of
+// its own (so no privilege is needed), so nothing leaks.
 constexpr const char* full_tmpfs =
     "mount -t tmpfs -o size=64k tmpfs \"$D\" || exit 90\n"
     "head -c 1M /dev/zero > \"$D/filler\" 2>/dev/null\n"
@@ -59,9 +60,7 @@ const failure_case cases[] = {
     {"a closed pipe, SIGPIPE ignored", 40000, 0, reader_gone, "Broken pipe", false},
 };
 
-bool can_mount() {
-    return geteuid() == 0 && system("unshare -m true > /dev/null 2>&1") == 0;
-}
+bool can_mount() { return system("unshare -r -m true > /dev/null 2>&1") == 0; }
 
 std::string printed(int lines) {
     std::string text;
@@ -82,14 +81,14 @@ TEST(StdoutFailure, EndsWithOneAndTheReasonLeavingAPrefix) {
         for (const failure_case& c : cases) {
             SCOPED_TRACE(std::string(p.kind) + ", " + c.name);
             if (c.needs_mount && !mount_ok) {
-                ADD_FAILURE() << "a tmpfs needs root and mount namespaces (unshare -m)";
+                ADD_FAILURE() << "a tmpfs needs user and mount namespaces (unshare -r -m)";
                 continue;
             }
             char folder[] = "/tmp/zv_stdout_XXXXXX";
             ASSERT_NE(mkdtemp(folder), nullptr);
             std::string base = folder;
             ASSERT_EQ(mkdir((base + "/mount").c_str(), 0755), 0);
-            std::string wrapper = c.needs_mount ? "unshare -m " : "";
+            std::string wrapper = c.needs_mount ? "unshare -r -m " : "";
             // The script has quotes of its own: it goes through the environment.
             setenv("ZV_STDOUT_SCRIPT", c.script, 1);
             std::string command = "cd '" + base + "' && export P='" + p.path + "' L=" + std::to_string(c.lines) + " W=" +
