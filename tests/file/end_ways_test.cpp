@@ -218,7 +218,11 @@ protected:
         SCOPED_TRACE(r.w.scenario + ", disk " + disk_name(r.d));
         ASSERT_TRUE(r.ended) << "still running after the deadline";
         if (r.w.signal) {
-            EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == r.w.signal) << "status " << r.status;
+            // Two signals that are both pending when the program next runs come in the
+            // order of their numbers: SIGINT first.
+            bool second_first = r.w.action == act::two_signals && WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGINT;
+            EXPECT_TRUE(WIFSIGNALED(r.status) && (WTERMSIG(r.status) == r.w.signal || second_first))
+                << "status " << r.status;
         } else {
             EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == r.w.code) << "status " << r.status;
         }
