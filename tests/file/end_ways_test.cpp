@@ -1,14 +1,17 @@
 // Every way a running program ends, against a disk with room, a full one (a file-size
-// limit of 1,000 bytes, SIGXFSZ ignored), one that answers slowly and one that never
-// answers (a preloaded pwrite that waits): each signal whose default ends the process,
-// a crash (a null write on the program thread or a thread of its own, a stack
-// overflow), abort, an uncaught exception, quick_exit, exit, its own output to a closed
-// pipe, signals from outside while PRINT # runs on the program thread (to the process,
-// to that thread, a second one during the flush, `timeout 2`), SIGXFSZ at its default
+// limit of 1,000 bytes, SIGXFSZ ignored), one that answers slowly (each write within
+// 30 ms, or within 400 ms) and one that never answers (a preloaded pwrite that waits):
+// each signal whose default ends the process, a crash (a null write on the program
+// thread or a thread of its own, a stack overflow), abort, an uncaught exception,
+// quick_exit, exit, its own output to a closed pipe, signals from outside while PRINT #
+// runs on the program thread (to the process, to that thread, a second one during the
+// flush, two senders at once, a storm of 50, `timeout 2`), SIGXFSZ at its default
 // under the limit, and standard output gone. Each run checks the exit status (the
 // signal's own where the default is kept), standard error, and both promises of the
 // file: it holds a prefix of what #1 wrote, and every byte missing from it was raised
-// to a statement or named on one line of standard error.
+// to a statement or named on one line of standard error; where the disk takes every
+// write within the end's limit, every statement that returned is in it and nothing is
+// named.
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,20 +34,21 @@
 
 namespace {
 
-enum class disk { room, full, slow, silent };
+enum class disk { room, full, slow, slower, silent };
 
 const char* disk_name(disk d) {
     switch (d) {
         case disk::room: return "room";
         case disk::full: return "full";
         case disk::slow: return "slow";
+        case disk::slower: return "slower";
         case disk::silent: return "never answers";
     }
     return "?";
 }
 
 // What the test does once the program is ready.
-enum class act { none, kill_process, kill_thread, two_signals, timeout };
+enum class act { none, kill_process, kill_thread, two_signals, two_senders, storm, timeout };
 
 // One way to end.
 struct way {
@@ -75,6 +80,7 @@ struct run {
 
 constexpr rlim_t full_at = 1000;
 constexpr int slow_ms = 30;
+constexpr int slower_ms = 400;
 
 int64_t now_ms() {
     timespec t{};
@@ -122,9 +128,10 @@ protected:
                 rlimit limit{full_at, full_at};
                 setrlimit(RLIMIT_FSIZE, &limit);
             }
-            if (r.d == disk::slow || r.d == disk::silent) {
+            if (r.d == disk::slow || r.d == disk::slower || r.d == disk::silent) {
+                int ms = r.d == disk::slow ? slow_ms : r.d == disk::slower ? slower_ms : 3600000;
                 setenv("LD_PRELOAD", ZV_SLOW_DISK, 1);
-                setenv("ZV_SLOW_WRITE_MS", r.d == disk::slow ? std::to_string(slow_ms).c_str() : "3600000", 1);
+                setenv("ZV_SLOW_WRITE_MS", std::to_string(ms).c_str(), 1);
             }
             if (r.w.ignore_sigpipe) signal(SIGPIPE, SIG_IGN);
             dup2(::open("/dev/null", O_RDONLY), 0);
@@ -163,6 +170,13 @@ protected:
         ASSERT_NE(tid, 0) << "the program was never ready";
         if (r.w.action == act::kill_thread) {
             syscall(SYS_tgkill, r.pid, pid_t(tid), SIGTERM);
+        } else if (r.w.action == act::two_senders) {
+            pid_t pid = r.pid;
+            std::thread other([pid] { kill(pid, SIGTERM); });
+            kill(pid, SIGTERM);
+            other.join();
+        } else if (r.w.action == act::storm) {
+            for (int i = 0; i < 50; i++) kill(r.pid, SIGTERM);
         } else {
             kill(r.pid, SIGTERM);
         }
@@ -204,7 +218,11 @@ protected:
         SCOPED_TRACE(r.w.scenario + ", disk " + disk_name(r.d));
         ASSERT_TRUE(r.ended) << "still running after the deadline";
         if (r.w.signal) {
-            EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == r.w.signal) << "status " << r.status;
+            // Two signals that are both pending when the program next runs come in the
+            // order of their numbers: SIGINT first.
+            bool second_first = r.w.action == act::two_signals && WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGINT;
+            EXPECT_TRUE(WIFSIGNALED(r.status) && (WTERMSIG(r.status) == r.w.signal || second_first))
+                << "status " << r.status;
         } else {
             EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == r.w.code) << "status " << r.status;
         }
@@ -249,6 +267,13 @@ protected:
         ASSERT_LE(file.size(), could_be.size());
         EXPECT_EQ(file, could_be.substr(0, file.size())) << "not a prefix";
         int64_t missing = int64_t(kept.size()) - int64_t(file.size());
+        if (r.d != disk::full && progress.seek == 0) {
+            // The disk takes every write: each statement that returned is in the file,
+            // and nothing is named.
+            EXPECT_GE(file.size(), kept.size()) << "statements that returned are missing";
+            EXPECT_EQ(told, 0) << err;
+            return;
+        }
         if (missing > 0) {
             EXPECT_GE(told, missing) << "bytes missing from the file were not named";
         }
@@ -281,7 +306,7 @@ std::vector<way> burst_ways(disk d) {
     ways.push_back({"burst exit", 0, 3});
     ways.push_back({"burst pipe", SIGPIPE, 0, act::none, "", true});
     // The pipe's reader gone while SIGPIPE is ignored: the console's PRINT ends the program.
-    ways.push_back({"burst gone", 0, 1, act::none, "program: standard output is gone: Broken pipe\n", true, true});
+    ways.push_back({"burst gone", 0, 1, act::none, "program: standard output: Broken pipe\n", true, true});
     return ways;
 }
 
@@ -291,6 +316,8 @@ std::vector<way> loop_ways() {
         {"loop", SIGTERM, 0, act::kill_process},
         {"loop", SIGTERM, 0, act::kill_thread},
         {"loop", SIGTERM, 0, act::two_signals},
+        {"loop", SIGTERM, 0, act::two_senders},
+        {"loop", SIGTERM, 0, act::storm},
         {"loop", 0, 124, act::timeout},  // timeout's own status when it ended the program
     };
 }
@@ -307,6 +334,15 @@ TEST_F(EndWays, FromOutsideWhilePrintRuns) {
     std::vector<way> slow = loop_ways();
     for (int i = 0; i < 10; i++) slow.push_back({"loop", SIGTERM, 0, act::kill_process});
     run_all(slow, disk::slow);
+}
+
+// A disk that takes each write within 400 ms: the end waits for the block another
+// thread is writing and for the buffers' lock, so a signal, two senders or a storm of
+// them lose nothing (the end's steps allow 5 s each).
+TEST_F(EndWays, FromOutsideOnADiskThatAnswersWithinASecond) {
+    std::vector<way> ways = loop_ways();
+    for (int i = 0; i < 3; i++) ways.push_back({"loop", SIGTERM, 0, act::kill_process});
+    run_all(ways, disk::slower, 30000);
 }
 
 // SIGXFSZ at its default: the write past the limit ends the program through the flush.
@@ -360,7 +396,7 @@ TEST_F(EndWays, StandardOutputOnAHungUpTerminal) {
         waitpid(pid, nullptr, 0);
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_EQ(read_file("err"), "program: standard output is gone: Input/output error\n");
+    EXPECT_EQ(read_file("err"), "program: standard output: Input/output error\n");
     EXPECT_EQ(read_file("f"), burst_lines());
 #endif
 }

@@ -49,8 +49,12 @@ struct hold {
     hold() {
         flush_lock.lock();
         holding = true;
-        if (ended.load(std::memory_order_acquire))
+        if (ended.load(std::memory_order_acquire)) {
+            // The end may still want the lock (it waits for it after a first pass).
+            holding = false;
+            flush_lock.unlock();
             for (;;) pause();
+        }
     }
     ~hold() {
         holding = false;
@@ -96,17 +100,27 @@ void sleep_1ms() {
     nanosleep(&t, nullptr);
 }
 
+int64_t now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+constexpr int64_t wait_always = INT64_MAX;
+constexpr int64_t brief_ms = 100;
+
 // The block's word as `as`. Its holders keep it for a moment (a copy, a write), so
-// this waits for it: when limited, about 100 ms (a holder stuck in a write, or stopped
-// by a signal, may keep it for good); else as long as it takes (the only holders left
-// are flushes, which give it back after their write).
-bool take_word(gfs_buffer* b, int32_t as, bool limited) {
-    for (int i = 0; !limited || i < 164; i++) {
+// this waits for it until deadline (monotonic ms; 0: a few tries only): a holder stuck
+// in a write, or stopped by a signal, may keep it for good. Waits always where the
+// only holders left are flushes, which give it back after their write.
+bool take_word(gfs_buffer* b, int32_t as, int64_t deadline) {
+    for (int i = 0;; i++) {
         int32_t free_word = 0;
         if (b->owner.compare_exchange_weak(free_word, as, std::memory_order_acquire)) return true;
-        if (i >= 64) sleep_1ms();
+        if (i < 64) continue;
+        if (deadline != wait_always && now_ms() >= deadline) return false;
+        sleep_1ms();
     }
-    return false;
 }
 
 void give_word(gfs_buffer* b) { b->owner.store(0, std::memory_order_release); }
@@ -143,14 +157,15 @@ int32_t write_held(gfs_buffer* b) {
     return code;
 }
 
-// One block, under the lock or at an end. A block whose word another thread keeps
-// past the wait stays held (a later flush writes it; an end names its bytes). At an
-// end, a block whose word this thread's stopped code holds is written as it stands,
-// unless the flush it stopped had published its failure already (which names them).
-int32_t flush_block(gfs_buffer* b, bool at_end) {
+// One block, under the lock or at an end, waiting for its word until deadline. A block
+// whose word another thread keeps past the wait stays held (a later flush writes it;
+// an end names its bytes). At an end, a block whose word this thread's stopped code
+// holds is written as it stands, unless the flush it stopped had published its
+// failure already (which names them).
+int32_t flush_block(gfs_buffer* b, bool at_end, int64_t deadline) {
     if (b->behind_length.load(std::memory_order_acquire) == 0) return gfs_ok;
     if (at_end && held_here(b)) return b->pending.load(std::memory_order_acquire) < 0 ? gfs_ok : write_held(b);
-    if (!take_word(b, word_flushing, true)) return gfs_ok;
+    if (!take_word(b, word_flushing, deadline)) return gfs_ok;
     flushing_here = b;
     // Given up while this waited (a flush without the lock): not its file any more.
     int32_t code = b->in_use.load(std::memory_order_acquire) ? write_held(b) : gfs_ok;
@@ -161,8 +176,9 @@ int32_t flush_block(gfs_buffer* b, bool at_end) {
 
 // Every held block, the one started first first, so that bytes reach the disk in the
 // order they were written as far as blocks go (on a disk that fills, the writer whose
-// bytes came first gets the room). Each block is tried once.
-void flush_in_order(bool at_end) {
+// bytes came first gets the room). Each block is tried once, its word waited for until
+// deadline.
+void flush_in_order(bool at_end, int64_t deadline) {
     for (uint64_t after = 0;;) {
         gfs_buffer* first = nullptr;
         uint64_t first_started = 0;
@@ -176,7 +192,7 @@ void flush_in_order(bool at_end) {
         }
         if (!first) return;
         after = first_started;
-        flush_block(first, at_end);
+        flush_block(first, at_end, deadline);
     }
 }
 
@@ -249,24 +265,29 @@ void tell(bool log, bool taken_too, bool held_too) {
     }
 }
 
-// At an end (the exit, an ending signal), on any thread at any moment: with the lock
-// when it comes within 100 ms, or at once when the code this signal stopped holds it
-// on this thread; else without it, each block under its word alone. Nothing here may
-// use stdio, allocate, or wait long for what the stopped code holds. An end for good
-// keeps the lock to the last: a statement on another thread that waits for it (a
-// PRINT # starting a block) never returns, so its bytes are in this flush or named.
+// At an end (the exit, an ending signal), on any thread at any moment. Every wait lasts
+// at most as long as the end's step allows (a disk that answers slowly loses nothing;
+// one that never answers leaves what it holds to the step's give-up, which names it).
+// With the lock when it is free, or at once when the code this signal stopped holds
+// it on this thread. Else another thread holds it, perhaps writing a block to a slow
+// disk: first a pass without it, each block under its word alone (the other thread's
+// may wait for a word that this thread's stopped code holds, so this pass must not
+// wait for it), then the lock, and a last pass under it. Nothing here may use stdio
+// or allocate. An end for good keeps the lock to the last: a statement on another
+// thread that waits for it (a PRINT # starting a block) never returns, so its bytes
+// are in this flush or named.
 void flush_at_end() {
     bool final = libzv_end_is_final();
     if (final) ended.store(true, std::memory_order_release);
-    bool taken = false;
-    for (int i = 0; !holding && i < 100; i++) {
-        if (flush_lock.try_lock()) {
-            taken = holding = true;  // a second signal on this thread goes on at once
-            break;
-        }
-        sleep_1ms();
+    // A margin within the step's limit for the lines that name what is left.
+    int64_t deadline = now_ms() + libzv_end_flush_limit_ms - 500;
+    bool taken = !holding && flush_lock.try_lock();
+    if (!taken && !holding) {
+        flush_in_order(true, now_ms() + brief_ms);
+        while (!(taken = flush_lock.try_lock()) && now_ms() < deadline) sleep_1ms();
     }
-    flush_in_order(true);
+    if (taken) holding = true;  // a second signal on this thread goes on at once
+    flush_in_order(true, deadline);
     if (taken && !final) {
         holding = false;
         flush_lock.unlock();
@@ -343,7 +364,7 @@ int32_t gfs_buffer_detach(gfs_buffer* b) {
         hold h;
         // The word, however long a flush without the lock (an ending signal on another
         // thread) writes this block: the descriptor is closed after this returns.
-        take_word(b, word_flushing, false);
+        take_word(b, word_flushing, wait_always);
         flushing_here = b;
         write_held(b);
         b->in_use.store(false, std::memory_order_release);
@@ -399,7 +420,7 @@ void gfs_buffer_settle(gfs_buffer* b) {
     if (dirty_blocks.load(std::memory_order_relaxed) == 0) return;
     hold h;
     for (gfs_buffer* other = blocks.load(std::memory_order_acquire); other; other = other->next)
-        if (same_file(other, b)) flush_block(other, false);
+        if (same_file(other, b)) flush_block(other, false, now_ms() + brief_ms);
 }
 
 void gfs_buffer_written(gfs_buffer* b) {
@@ -416,7 +437,7 @@ void gfs_buffer_changing(uint64_t dev, uint64_t ino) {
     if (dirty_blocks.load(std::memory_order_relaxed) != 0) {
         hold h;
         for (gfs_buffer* other = blocks.load(std::memory_order_acquire); other; other = other->next)
-            if (same_file(other, &key)) flush_block(other, false);
+            if (same_file(other, &key)) flush_block(other, false, now_ms() + brief_ms);
     }
     gfs_buffer_written(&key);
 }
@@ -487,7 +508,7 @@ int32_t gfs_buffer_append(gfs_buffer* b, int64_t position, const uint8_t* bytes,
     hold h;
     // The word, however long a flush without the lock writes what the block held;
     // what it could not have (its word was busy at the settling) goes first.
-    take_word(b, word_adding, false);
+    take_word(b, word_adding, wait_always);
     b->adder.store(&thread_mark, std::memory_order_relaxed);
     if (write_held(b) != gfs_ok) {
         give_word(b);
@@ -506,7 +527,7 @@ int32_t gfs_buffer_append(gfs_buffer* b, int64_t position, const uint8_t* bytes,
 void gfs_flush_all() {
     if (dirty_blocks.load(std::memory_order_relaxed) == 0) return;
     hold h;
-    flush_in_order(false);
+    flush_in_order(false, now_ms() + brief_ms);
 }
 
 void gfs_flush_at_exit() { flush_at_exit(); }

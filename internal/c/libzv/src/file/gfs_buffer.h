@@ -165,9 +165,10 @@ inline void gfs_buffer_commit(gfs_buffer* b, int64_t count) {
     b->owner.store(0, std::memory_order_release);
 }
 
-// Every block flushed at the end of the process, on any thread: never waits long for
-// the lock or a block; then every failure not yet told, and the bytes of a block that
-// could not be had, go to standard error (and the log).
+// Every block flushed at the end of the process, on any thread: waits for the lock and
+// for a block another thread is writing as long as the end's step allows (never for
+// what the code the end stopped holds); then every failure not yet told, and the bytes
+// of a block that could not be had, go to standard error (and the log).
 void gfs_flush_at_exit();
 // No statement is left to raise a failure (CLOSE of every number, the shutdown): one
 // line on standard error (and the log) per record whose written bytes did not all

@@ -1,17 +1,19 @@
 // _ECHO.
 #include <atomic>
-#include <cstdio>
 
 #include "error/error.h"
 #include "image/image_table.h"
 #include "lifecycle/diagnostics.h"
+#include "platform/console_terminal.h"
 #include "string/zvs.h"
 
 namespace {
+// Through the console, whose writes report standard output's failures: a line that
+// cannot be written ends the program as PRINT's would.
 void print_to_stdout(zvs* text) {
-    fwrite(text->text, 1, size_t(text->length), stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
+    console_write(text->text, size_t(text->length));
+    console_write("\n", 1);
+    console_flush();
 }
 std::atomic<void (*)(zvs*)> console_print{print_to_stdout};
 }  // namespace

@@ -65,9 +65,10 @@ bool end_wait_in_window() {
 }
 
 bool end_wait_on_console(int fd) {
+    // Through the console, whose writes report standard output's failures.
+    static const char prompt[] = "\nPress any key to continue";
+    console_write(prompt, sizeof prompt - 1);
     console_flush();
-    fputs("\nPress any key to continue", stdout);
-    fflush(stdout);
 
     // At a terminal the wait is a read that the program cannot end without: in the
     // background it stops for terminal input as any reader does, and in the foreground
@@ -85,8 +86,8 @@ bool end_wait_on_console(int fd) {
     // The key is not echoed: at a terminal the shell's next prompt would land on the
     // prompt's line.
     if (isatty(fileno(stdout))) {
-        fputs("\n", stdout);
-        fflush(stdout);
+        console_write("\n", 1);
+        console_flush();
     }
     return key || !stopping();
 }

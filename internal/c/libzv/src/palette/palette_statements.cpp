@@ -21,8 +21,7 @@ void console_color(uint32_t fg, uint32_t bg, int32_t passed) {
     if (!isatty(STDOUT_FILENO)) return;
     char sequence[32];
     console_attribute_sequence(attribute, sequence, sizeof sequence);
-    fputs(sequence, stdout);
-    fflush(stdout);
+    console_write_control(sequence);
 }
 
 // PALETTE without the pending-error test; error 5 for every value the mode refuses.

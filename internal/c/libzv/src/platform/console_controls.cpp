@@ -9,11 +9,7 @@
 #include "platform/console_terminal_state.h"
 
 namespace {
-void put(const std::string& sequence) {
-    FILE* out = console_terminal_out();
-    fwrite(sequence.data(), 1, sequence.size(), out);
-    fflush(out);
-}
+void put(const std::string& sequence) { console_write_control(sequence.c_str()); }
 }  // namespace
 
 void console_terminal_set_title(const void* text, size_t length, const console_charset& charset) {

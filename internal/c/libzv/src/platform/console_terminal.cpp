@@ -297,9 +297,48 @@ public:
     output_lock& operator=(const output_lock&) = delete;
 };
 
+// The stream is only the console's buffer: its bytes go out through the output's owner
+// (platform/output_gone.h), never through stdio's own write, which drops the whole
+// buffer on any failure (EINTR and EAGAIN too) and lets the next bytes follow a hole.
+// The room left in the stream's buffer (all of it before the stream's first write).
+size_t stream_room(FILE* s) {
+    if (!s->_IO_buf_base) return 0;
+    const char* at = s->_IO_write_ptr >= s->_IO_buf_base ? s->_IO_write_ptr : s->_IO_buf_base;
+    return size_t(s->_IO_buf_end - at);
+}
+
+// The buffered bytes out; false once the output failed for good (they are dropped then:
+// nothing may follow a lost byte). Without stdio: also from a signal handler, which
+// passes in_signal.
+bool stream_drain(FILE* s, bool in_signal = false) {
+    char *base = s->_IO_write_base, *end = s->_IO_write_ptr;
+    if (!base || end <= base) return !output_failed();
+    bool written = output_write(s->_fileno, base, size_t(end - base), in_signal);
+    s->_IO_write_ptr = base;
+    return written;
+}
+
+// Bytes into the buffer, which is drained first when they do not fit; more than it
+// holds go straight out after it.
+void stream_put(FILE* s, const void* bytes, size_t length) {
+    if (length > stream_room(s)) stream_drain(s);
+    if (length > stream_room(s)) {
+        output_write(s->_fileno, bytes, length);
+        return;
+    }
+    fwrite_unlocked(bytes, 1, length, s);
+}
+
+// The buffer out under the stream's own lock, for what others write to it.
+void stream_flush(FILE* s) {
+    flockfile(s);
+    stream_drain(s);
+    funlockfile(s);
+}
+
 void emit(const void* bytes, size_t length) {
     if (!length) return;
-    fwrite_unlocked(bytes, 1, length, out());
+    stream_put(out(), bytes, length);
     output_pending.store(true, std::memory_order_relaxed);
 }
 
@@ -473,19 +512,8 @@ void show_text(const uint8_t* p, size_t length, const console_charset& charset, 
 
 void flush_locked() {
     resolve_hold();
-    if (fflush(out()) != 0) output_write_failed(errno);
+    stream_flush(out());
     output_pending.store(false, std::memory_order_relaxed);
-}
-
-// All of it with write(2), retried on EINTR, given up on anything else.
-void write_all(int fd, const char* bytes, size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(fd, bytes, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes += n;
-        length -= size_t(n);
-    }
 }
 
 // From a signal handler or the exit, on any thread: waits a while for a thread that
@@ -524,12 +552,10 @@ void flush_from_signal(bool in_signal) {
         held_length = 0;
     }
     if (in_signal) {
-        if (stream->_IO_write_ptr > stream->_IO_write_base)
-            write_all(stream->_fileno, stream->_IO_write_base, size_t(stream->_IO_write_ptr - stream->_IO_write_base));
-        write_all(stream->_fileno, shown, n);
+        if (stream_drain(stream, true) && n) output_write(stream->_fileno, shown, n, true);
     } else {
-        fwrite_unlocked(shown, 1, n, stream);
-        fflush(stream);
+        if (n) stream_put(stream, shown, n);
+        stream_flush(stream);
     }
     if (locked) output_mutex.unlock();
 }
@@ -594,8 +620,7 @@ void console_write_line(const void* bytes, size_t length, const console_charset&
     output_lock lock;
     write_text_locked(static_cast<const uint8_t*>(bytes), length, charset);
     resolve_hold();
-    putc_unlocked('\n', out());
-    output_pending.store(true, std::memory_order_relaxed);
+    emit("\n", 1);
     grid_put('\n');
     if (out_terminal) flush_locked();
 }
@@ -604,7 +629,7 @@ void console_flush() {
     // Called again on the thread inside the lock (a log line or the exit from a signal
     // handler that stopped a write): the stream's text goes out, nothing else is touched.
     if (pthread_equal(output_owner.load(std::memory_order_relaxed), pthread_self())) {
-        fflush(out());
+        stream_drain(out());
         return;
     }
     output_lock lock;
@@ -618,11 +643,18 @@ void console_flush_due() {
     if (!lock.owns_lock()) return;
     if (held_length && now_ns.load()() - held_since_ns >= hold_limit_ns) resolve_hold();
     if (output_pending.load(std::memory_order_relaxed)) {
-        if (fflush(out()) != 0) output_write_failed(errno);
+        stream_flush(out());
         output_pending.store(false, std::memory_order_relaxed);
     }
     lock.unlock();
     output_end_if_gone();
+}
+
+void console_write_control(const char* sequence) {
+    output_lock lock;
+    resolve_hold();
+    stream_put(out(), sequence, strlen(sequence));
+    flush_locked();
 }
 
 void console_set_plain_grid_for_tests(bool plain) {

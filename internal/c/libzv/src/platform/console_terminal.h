@@ -67,6 +67,9 @@ std::string console_text_as_utf8(const void* bytes, size_t length, const console
 bool console_shows_utf8();
 // Everything written so far reaches the output, a held character as code page bytes.
 void console_flush();
+// A terminal control (COLOR's colours, the title, the cursor) after the text before
+// it, then everything goes out: its failure is the output's (platform/output_gone.h).
+void console_write_control(const char* sequence);
 // The housekeeping pass: sends text that waits in the stream, and a held character
 // that nothing completed for 20 ms. Skips the pass while a write is under way.
 void console_flush_due();

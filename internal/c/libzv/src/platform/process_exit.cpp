@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/output_gone.h"
+
 namespace {
 std::atomic<process_exit_fn> exit_hook{nullptr};
 constexpr int max_flushers = 8;
@@ -59,6 +61,8 @@ void libzv_process_exit(int32_t code) {
     process_exit_fn hook = exit_hook.load();
     if (!libzv_end_begin_exit(code, hook == nullptr)) libzv_end_wait();
     run_exit_flushes();
+    // The last flush of standard output failed: a normal end is not a success.
+    code = output_exit_code(code);
     if (hook) {
         // A test's hook takes the exit over: the end is given back.
         libzv_end_abandon();

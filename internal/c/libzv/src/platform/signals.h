@@ -44,6 +44,8 @@ constexpr int32_t libzv_end_flush_limit_ms = 5000;
 // nothing that comes after it succeed (its locks are kept). False only for an exit a
 // test's hook takes over.
 bool libzv_end_is_final();
+// Whether an end is under way on the calling thread (its flushes run here).
+bool libzv_end_here();
 
 // The exit's side (process_exit.cpp): claims the process for an exit (false when another
 // end holds it; the caller then waits for that end), runs one step of it under the
