@@ -42,7 +42,7 @@ TEST(ConsoleTerminalRestore, AStopGivesTheShellItsTerminalAndTheContinueTakesItB
     terminal_give_back();
     EXPECT_TRUE(terminal_given_back());
     EXPECT_EQ(pty.mode().c_lflag, shell.c_lflag);
-    EXPECT_EQ(pty.output(), std::string(mouse_off) + "\x1b[?25h");
+    EXPECT_EQ(pty.output(), std::string(mouse_off) + "\x1b[?25h\x1b[0 q");
     // Before the continue nothing takes the terminal again: the stop is under way.
     EXPECT_FALSE(terminal_take_back_due());
     EXPECT_EQ(console_input_state(), console_input::none);
@@ -54,7 +54,7 @@ TEST(ConsoleTerminalRestore, AStopGivesTheShellItsTerminalAndTheContinueTakesItB
     terminal_take_back();
     EXPECT_FALSE(terminal_given_back());
     EXPECT_TRUE(keys(pty.mode()));
-    EXPECT_EQ(pty.output(), std::string(mouse_on) + "\x1b[?25l");
+    EXPECT_EQ(pty.output(), std::string(mouse_on) + "\x1b[?25l\x1b[4 q");
     console_terminal_restore();
 }
 

@@ -236,6 +236,8 @@ void libzv_register_signal_flush(void (*flush)(), void (*give_up)()) {
 
 bool libzv_end_is_final() { return ending.load() && end_final; }
 
+int libzv_end_signal() { return ending.load() ? end_signal : 0; }
+
 bool libzv_end_begin_exit(int32_t code, bool final) { return begin(0, code, final); }
 
 void libzv_end_step(void (*step)(), void (*give_up)()) {

@@ -71,6 +71,7 @@ int32_t run(const std::vector<std::string>& argv, window_mode window, wait_mode 
     bool shown = window == window_mode::shown;
     console_mode program_mode = shown ? console_lend_terminal() : console_mode::saved;
     pid_t pid = process_spawn(interpreter, argv, streams_for(window));
+    if (shown && pid > 0) console_lent_to(pid);
     int32_t code = pid < 0 ? -1 : wait_for(pid);
     if (shown) console_take_back_terminal(program_mode);
     return code < 0 ? start_failed : code;
