@@ -466,13 +466,38 @@ const ending_case endings[] = {
 INSTANTIATE_TEST_SUITE_P(Ways, TerminalEnding, ::testing::ValuesIn(endings),
                          [](const ::testing::TestParamInfo<ending_case>& info) { return std::string(info.param.name); });
 
+// The processes of a session that have not ended (zombies have).
+std::vector<pid_t> session_members(pid_t session) {
+    std::vector<pid_t> members;
+    DIR* proc = opendir("/proc");
+    if (!proc) return members;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = pid_t(atoi(entry->d_name));
+        if (pid <= 0) continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const size_t name_end = line.rfind(')');
+        if (name_end == std::string::npos) continue;
+        std::istringstream fields(line.substr(name_end + 2));
+        char state = 0;
+        long parent = 0, group = 0, sid = 0;
+        fields >> state >> parent >> group >> sid;
+        if (sid == session && state != 'Z' && state != 'X') members.push_back(pid);
+    }
+    closedir(proc);
+    return members;
+}
+
 // What becomes of a SHELL'd command at the terminal.
 enum class during_command { returns, ctrl_z, ctrl_c, sigterm, sighup };
 
 struct command_case {
     const char* name;
     during_command what;
-    int code;  // the program's, as the shell tells it
+    int code;            // the program's, as the shell tells it
+    bool command_ends;   // the command ends with the program (a signal of the program's
+                         // own leaves it running, as any program's child)
 };
 
 void PrintTo(const command_case& c, std::ostream* out) { *out << c.name; }
@@ -491,7 +516,7 @@ protected:
 // other only waits (an end of the program by a signal of its own leaves a command that
 // reads the terminal reading it).
 constexpr char reading_command[] = "echo \"in-command $PPID.\"; read line; echo \"read $line\"";
-constexpr char waiting_command[] = "echo \"in-command $PPID.\"; sleep 3";
+constexpr char waiting_command[] = "echo \"in-command $PPID.\"; sleep 30";
 
 // The program's pid that the command printed after the given position.
 pid_t command_parent(terminal_session& shell, size_t from) {
@@ -566,41 +591,28 @@ TEST_P(TerminalShell, TheCommandHasTheShellsCursorAndTheProgramGetsItsOwnBack) {
     shell.type("echo rc=$?\n");
     ASSERT_NE(shell.wait_for("\nrc=" + std::to_string(c.code) + "\r\n", at), std::string::npos) << shell.log();
     expect_given_back(shell, shell_mode, "ended");
+    if (c.command_ends) {
+        // Nothing but the shell is left of the session.
+        std::vector<pid_t> left = session_members(shell.pid());
+        for (int64_t until = now_ms() + deadline_ms; left.size() > 1 && now_ms() < until;
+             left = session_members(shell.pid()))
+            shell.log(10);
+        EXPECT_EQ(left.size(), 1u) << "the command was left running";
+    }
+    for (pid_t pid : session_members(shell.pid()))
+        if (pid != shell.pid()) kill(pid, SIGKILL);
 }
 
 const command_case commands[] = {
-    {"Returns", during_command::returns, 7},
-    {"CtrlZThenFg", during_command::ctrl_z, 7},
-    {"CtrlC", during_command::ctrl_c, 128 + SIGINT},
-    {"Sigterm", during_command::sigterm, 128 + SIGTERM},
-    {"Sighup", during_command::sighup, 128 + SIGHUP},
+    {"Returns", during_command::returns, 7, true},
+    {"CtrlZThenFg", during_command::ctrl_z, 7, true},
+    {"CtrlC", during_command::ctrl_c, 128 + SIGINT, true},
+    {"Sigterm", during_command::sigterm, 128 + SIGTERM, false},
+    {"Sighup", during_command::sighup, 128 + SIGHUP, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, TerminalShell, ::testing::ValuesIn(commands),
                          [](const ::testing::TestParamInfo<command_case>& info) { return std::string(info.param.name); });
-
-// The processes of a session that have not ended (zombies have).
-std::vector<pid_t> session_members(pid_t session) {
-    std::vector<pid_t> members;
-    DIR* proc = opendir("/proc");
-    if (!proc) return members;
-    while (dirent* entry = readdir(proc)) {
-        const pid_t pid = pid_t(atoi(entry->d_name));
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        const size_t name_end = line.rfind(')');
-        if (name_end == std::string::npos) continue;
-        std::istringstream fields(line.substr(name_end + 2));
-        char state = 0;
-        long parent = 0, group = 0, sid = 0;
-        fields >> state >> parent >> group >> sid;
-        if (sid == session && state != 'Z' && state != 'X') members.push_back(pid);
-    }
-    closedir(proc);
-    return members;
-}
 
 struct hang_up_case {
     const char* name;
