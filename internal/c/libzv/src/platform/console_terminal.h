@@ -126,8 +126,11 @@ bool console_wait_foreground();
 // own cursor, whatever the program had set. Returns what to take back once the child
 // has ended.
 console_mode console_lend_terminal();
-// The child that has the lent terminal, once started: a hang-up that ends the process
-// ends it too, as a shell's hang-up ends its jobs.
+// A child about to start on the lent terminal: false once the process ends (it must not
+// start then); else console_lent_to follows with the spawn's pid (0: it did not start).
+// A hang-up that ends the process ends that child too, as a shell's hang-up ends its
+// jobs.
+bool console_lending_starts();
 void console_lent_to(pid_t child);
 // After the child: the mode that console_lend_terminal returned, and the program's
 // cursor, in force again.

@@ -51,9 +51,12 @@ std::atomic<int> changers{0};
 // process has it in the foreground; a give-back shows the terminal's own again.
 std::atomic<uint8_t> cursor_wanted{0}, cursor_shown{0};
 // The terminal is lent to a child or left to another program, and the child of a SHELL
-// that has it (0: none).
+// that has it (0: none, -1: one being started).
 std::atomic<bool> lent_now{false};
 std::atomic<pid_t> borrower{0};
+// SHELLs between their check of the end and the pid their spawn tells: the end waits
+// for them, so that no command starts after its hang-up was passed on.
+std::atomic<int> starting{0};
 
 constexpr char mouse_on[] = "\x1b[?1003h\x1b[?1006h";
 constexpr char mouse_off[] = "\x1b[?1003l\x1b[?1006l";
@@ -181,11 +184,13 @@ bool hung_up(int fd) {
 // started there), else the command alone while it runs. A stopped one is continued to
 // take it.
 void pass_hang_up_on(const shown_state& s) {
+    for (int i = 0; i < 500 && starting.load() > 0; i++) pause_ms(1);
     const pid_t child = borrower.load();
-    if (child <= 0) return;
+    if (child == 0) return;
     if (libzv_end_signal() != SIGHUP && !hung_up(s.in_fd) && !hung_up(s.out_fd)) return;
     pid_t target = -getpid();
     if (getpgrp() != getpid()) {
+        if (child < 0) return;
         siginfo_t info{};
         if (waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) return;
         target = child;
@@ -334,7 +339,20 @@ void terminal_publish_lent(bool lent) {
         show_program_cursor(out_fd);
 }
 
-void terminal_publish_lent_to(pid_t child) { borrower.store(child); }
+bool terminal_command_starts() {
+    starting.fetch_add(1);
+    if (ended.load()) {
+        starting.fetch_sub(1);
+        return false;
+    }
+    borrower.store(-1);
+    return true;
+}
+
+void terminal_publish_lent_to(pid_t child) {
+    borrower.store(child);
+    starting.fetch_sub(1);
+}
 
 bool terminal_wait_holds() {
     std::lock_guard<std::mutex> lock(publish_mutex);

@@ -55,7 +55,12 @@ void terminal_set_cursor(const terminal_change& change, bool hidden, int shape);
 // to another program (CHAIN, RUN): stops, continues and the end leave it alone. The
 // lend shows the terminal's own cursor, and its end the program's again;
 void terminal_publish_lent(bool lent);
-// the child of a SHELL that has the lent terminal (0: none): an end of the process by
+// a SHELL's command about to start on the lent terminal: false once the process ends
+// (nothing starts then, so that no command outlives the hang-up that ends it); else
+// terminal_publish_lent_to follows with the spawn's pid;
+bool terminal_command_starts();
+// the child of a SHELL that has the lent terminal (0: none, or it could not start): an
+// end of the process by
 // a hang-up (SIGHUP, or the terminal hung up) passes the hang-up on to it, as a shell
 // passes it on to its jobs.
 void terminal_publish_lent_to(pid_t child);
