@@ -579,9 +579,13 @@ TEST_P(TerminalShell, TheCommandHasTheShellsCursorAndTheProgramGetsItsOwnBack) {
         // The command takes its line and ends; the program has its cursor again, and
         // the second round's command the shell's.
         shell.type("one\n");
-        at = shell.wait_for("got shell", at);
+        const size_t command_end = shell.wait_for("read one", at);
+        ASSERT_NE(command_end, std::string::npos) << shell.log();
+        at = shell.wait_for("got shell", command_end);
         ASSERT_NE(at, std::string::npos) << shell.log();
-        expect_programs_cursor(shell.log().substr(0, at), "after the command");
+        // After a stop, once the continue has taken the terminal back.
+        ASSERT_NE(shell.wait_for(cursor_hidden, command_end), std::string::npos) << shell.log();
+        ASSERT_NE(shell.wait_for(shape_block, command_end), std::string::npos) << shell.log();
         ASSERT_GT(command_parent(shell, at), 0) << shell.log();
         expect_shells_cursor(shell.log(), "in the second command");
         shell.type("two\n");

@@ -341,7 +341,7 @@ void terminal_publish_lent(bool lent) {
 
 bool terminal_command_starts() {
     starting.fetch_add(1);
-    if (ended.load()) {
+    if (ended.load() || libzv_end_is_final()) {
         starting.fetch_sub(1);
         return false;
     }

@@ -55,7 +55,8 @@ void terminal_set_cursor(const terminal_change& change, bool hidden, int shape);
 // to another program (CHAIN, RUN): stops, continues and the end leave it alone. The
 // lend shows the terminal's own cursor, and its end the program's again;
 void terminal_publish_lent(bool lent);
-// a SHELL's command about to start on the lent terminal: false once the process ends
+// a SHELL's command about to start on the lent terminal: false once the process's end
+// has begun
 // (nothing starts then, so that no command outlives the hang-up that ends it); else
 // terminal_publish_lent_to follows with the spawn's pid;
 bool terminal_command_starts();
