@@ -100,13 +100,14 @@ TEST_F(ConsoleControls, AProgramWithoutAConsoleKeepsItsStateAndWritesNoTitle) {
     EXPECT_EQ(terminal.output(), "");
 }
 
+// The terminal's own cursor shape stays until the program gives a size.
 TEST_F(ConsoleControls, CursorShowsHidesAndKeepsASizeOutOfRange) {
     struct {
         int32_t mode, size, passed;
         const char* expected;
     } steps[] = {
-        {2, 0, 1, "\033[?25l\033[4 q"},
-        {1, 0, 1, "\033[?25h\033[4 q"},
+        {2, 0, 1, "\033[?25l"},
+        {1, 0, 1, "\033[?25h"},
         {0, 80, 2, "\033[?25h\033[2 q"},
         {0, 101, 2, "\033[?25h\033[2 q"},   // 101 keeps 80
         {0, -1, 2, "\033[?25h\033[2 q"},

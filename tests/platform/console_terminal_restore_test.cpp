@@ -42,7 +42,7 @@ TEST(ConsoleTerminalRestore, AStopGivesTheShellItsTerminalAndTheContinueTakesItB
     terminal_give_back();
     EXPECT_TRUE(terminal_given_back());
     EXPECT_EQ(pty.mode().c_lflag, shell.c_lflag);
-    EXPECT_EQ(pty.output(), std::string(mouse_off) + "\x1b[?25h");
+    EXPECT_EQ(pty.output(), std::string(mouse_off) + "\x1b[?25h\x1b[0 q");
     // Before the continue nothing takes the terminal again: the stop is under way.
     EXPECT_FALSE(terminal_take_back_due());
     EXPECT_EQ(console_input_state(), console_input::none);
@@ -54,25 +54,61 @@ TEST(ConsoleTerminalRestore, AStopGivesTheShellItsTerminalAndTheContinueTakesItB
     terminal_take_back();
     EXPECT_FALSE(terminal_given_back());
     EXPECT_TRUE(keys(pty.mode()));
-    EXPECT_EQ(pty.output(), std::string(mouse_on) + "\x1b[?25l");
+    EXPECT_EQ(pty.output(), std::string(mouse_on) + "\x1b[?25l\x1b[4 q");
     console_terminal_restore();
 }
 
-// A mode the program enters while the terminal is given back is not shown then; the
-// continue shows it.
+// A mode and a cursor the program sets while the terminal is given back are not shown
+// then; the continue shows them.
 TEST(ConsoleTerminalRestore, AChangeDuringAStopShowsAtTheContinue) {
     pseudo_terminal pty;
     const termios shell = pty.mode();
     console_set_mode(console_mode::line);
     terminal_give_back();
     console_set_mode(console_mode::keys);
+    console_terminal_set_cursor(false, 80);
     EXPECT_EQ(pty.mode().c_lflag, shell.c_lflag);
     EXPECT_EQ(pty.output(), "");
+    EXPECT_FALSE(terminal_take_back_due());
     terminal_continued();
     terminal_take_back();
     EXPECT_TRUE(keys(pty.mode()));
-    EXPECT_EQ(pty.output(), mouse_on);
+    EXPECT_EQ(pty.output(), std::string(mouse_on) + "\x1b[?25l\x1b[2 q");
+    EXPECT_FALSE(terminal_take_back_due());
     console_terminal_restore();
+    EXPECT_EQ(pty.output(), std::string(mouse_off) + "\x1b[?25h\x1b[0 q");
+}
+
+// A SHELL'd command gets the terminal's own cursor and the program its own back after
+// it; while the command has the terminal, a stop, the continue and the end leave it
+// alone. A cursor the program never gave a shape is not given one.
+TEST(ConsoleTerminalRestore, ALendShowsTheTerminalsOwnCursorAndItsEndTheProgramsAgain) {
+    struct lend_case {
+        int32_t size;           // the cursor statement's, -1 for none
+        const char *hidden, *lent;
+    } cases[] = {
+        {80, "\x1b[?25l\x1b[2 q", "\x1b[?25h\x1b[0 q"},
+        {25, "\x1b[?25l\x1b[4 q", "\x1b[?25h\x1b[0 q"},
+        {-1, "\x1b[?25l", "\x1b[?25h"},
+    };
+    for (const lend_case& c : cases) {
+        SCOPED_TRACE(c.size);
+        pseudo_terminal pty;
+        console_terminal_set_cursor(false, c.size);
+        EXPECT_EQ(pty.output(), c.hidden);
+        const console_mode mode = console_lend_terminal();
+        EXPECT_EQ(pty.output(), c.lent);
+        terminal_give_back();
+        terminal_continued();
+        terminal_take_back();
+        EXPECT_EQ(pty.output(), "");
+        console_take_back_terminal(mode);
+        EXPECT_EQ(pty.output(), c.hidden);
+        console_lend_terminal();
+        EXPECT_EQ(pty.output(), c.lent);
+        console_terminal_restore();
+        EXPECT_EQ(pty.output(), "");
+    }
 }
 
 // A wait's own mode above the console's: the stop gives back the shell's mode, the

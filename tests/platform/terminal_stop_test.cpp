@@ -1,25 +1,33 @@
 // A console program stopped with Ctrl+Z in each of its waits at an interactive shell
 // with job control (bash on a pseudo-terminal of its own), then brought back with `fg`,
-// or with `bg` and then `fg`: at the shell's prompt the terminal is as the shell had it
-// (its mode, no mouse reports, the cursor shown); back in the foreground the wait has
-// its own mode again (a key is taken without Enter and not echoed), and every key
-// reaches the program once. And an ending signal in END's wait gives the terminal back.
+// or with `bg` and then `fg`, or started with `&` and brought to the foreground: at the
+// shell's prompt the terminal is as the shell had it (its mode, no mouse reports, the
+// cursor shown in its own shape); back in the foreground the wait has its own mode and
+// the program its cursor again (a key is taken without Enter and not echoed), and every
+// key reaches the program once. Every way of ending gives the terminal back, a SHELL'd
+// command runs with the shell's cursor and the program's comes back after it, and a
+// terminal that closes ends the command too.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -41,6 +49,8 @@ constexpr char mouse_on[] = "\x1b[?1003h";
 constexpr char mouse_off[] = "\x1b[?1003l";
 constexpr char cursor_hidden[] = "\x1b[?25l";
 constexpr char cursor_shown[] = "\x1b[?25h";
+constexpr char shape_block[] = "\x1b[2 q";  // the program's
+constexpr char shape_reset[] = "\x1b[0 q";  // the terminal's own
 
 // The later of two sequences in what the terminal received: true when on comes last.
 bool last_is(const std::string& log, const char* on, const char* off) {
@@ -53,7 +63,7 @@ bool last_is(const std::string& log, const char* on, const char* off) {
 // terminal and types on it.
 class terminal_session {
 public:
-    terminal_session(const char* const* argv, const char* scenario, bool own_group) {
+    terminal_session(const char* const* argv, const char* scenario, bool own_group, const char* command = "") {
         master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
         winsize ws{};
@@ -76,6 +86,9 @@ public:
             sigprocmask(SIG_SETMASK, &none, nullptr);
             setenv("ZV_SCENARIO", scenario, 1);
             setenv("ZV_WAITS", waits_program, 1);
+            setenv("ZV_COMMAND", command, 1);
+            const rlimit no_core{0, 0};  // a crash leaves no core file behind
+            setrlimit(RLIMIT_CORE, &no_core);
             setenv("PS1", prompt, 1);
             setenv("HISTFILE", "/dev/null", 1);
             setenv("TERM", "xterm", 1);
@@ -149,6 +162,21 @@ public:
     pid_t pid() const { return pid_; }
     // The session's process ended with status (nothing to end at the test's end).
     void ended() { pid_ = -1; }
+    // The terminal closes, as a terminal window does.
+    void hang_up() {
+        close(master_);
+        master_ = -1;
+    }
+    // Waits for the session's process to end; its status, or -1 when it did not.
+    int reap() {
+        int status = 0;
+        for (int64_t until = now_ms() + deadline_ms; now_ms() < until; log(10))
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+        return -1;
+    }
 
 private:
     int master_ = -1;
@@ -181,7 +209,8 @@ const wait_case waits[] = {
     {"LineInput", "lineinput", false, false, "ready", "one two\n", "got one two", "three\n", "got three", 7},
 };
 
-enum class way { fg, bg_then_fg };
+// Ctrl+Z then `fg`; Ctrl+Z, `bg`, then `fg`; started with `&`, then `fg`.
+enum class way { fg, bg_then_fg, started_in_background };
 
 // bash puts its own mode back when a job stops; dash does not, so that there the mode at
 // the prompt is the one the program gave back.
@@ -223,13 +252,25 @@ void expect_waiting(terminal_session& shell, const wait_case& c, size_t from, si
     }
 }
 
-// The terminal as the shell had it: its mode, no mouse reports, the cursor shown.
+// The cursor as the shell had it, in what the terminal received: shown, in its own shape.
+void expect_shells_cursor(const std::string& log, const char* when) {
+    EXPECT_FALSE(last_is(log, cursor_hidden, cursor_shown)) << when << ": cursor left hidden";
+    EXPECT_FALSE(last_is(log, shape_block, shape_reset)) << when << ": the program's cursor shape left";
+}
+
+// The program's cursor, in what the terminal received: hidden, in its shape.
+void expect_programs_cursor(const std::string& log, const char* when) {
+    EXPECT_TRUE(last_is(log, cursor_hidden, cursor_shown)) << when << ": the program's cursor is not hidden";
+    EXPECT_TRUE(last_is(log, shape_block, shape_reset)) << when << ": the program's cursor shape is not shown";
+}
+
+// The terminal as the shell had it: its mode, no mouse reports, its cursor.
 void expect_given_back(terminal_session& shell, const termios& shell_mode, const char* when) {
     const tcflag_t bits = ICANON | ECHO;
     EXPECT_EQ(shell.mode().c_lflag & bits, shell_mode.c_lflag & bits) << when;
     const std::string& log = shell.log();
     EXPECT_FALSE(last_is(log, mouse_on, mouse_off)) << when << ": mouse reports left on";
-    EXPECT_FALSE(last_is(log, cursor_hidden, cursor_shown)) << when << ": cursor left hidden";
+    expect_shells_cursor(log, when);
 }
 
 // A key or a line typed: the program reports it once; a key is taken without Enter and
@@ -256,20 +297,35 @@ TEST_P(TerminalStop, TheShellGetsItsTerminalAndTheWaitTakesItsModeBack) {
     const termios shell_mode = shell.mode();
     ASSERT_TRUE(shell_mode.c_lflag & ICANON);
 
-    shell.type("\"$ZV_WAITS\"\n");
     size_t ready;
-    expect_waiting(shell, c, at, &ready);
-    if (c.mouse) {
-        ASSERT_TRUE(last_is(shell.log(), mouse_on, mouse_off));
-    }
-    ASSERT_TRUE(last_is(shell.log(), cursor_hidden, cursor_shown));
+    if (how == way::started_in_background) {
+        // In the background it shows nothing of its own on the terminal: a wait that
+        // reads stops for terminal input with the shell's cursor, one that polls goes on.
+        shell.type("\"$ZV_WAITS\" &\n");
+        ready = shell.wait_for("ready", at);
+        ASSERT_NE(ready, std::string::npos) << shell.log();
+        at = shell.wait_for_job(c.mouse ? "Running" : "Stopped", ready);
+        ASSERT_NE(at, std::string::npos) << shell.log();
+        const std::string& log = shell.log();
+        EXPECT_EQ(log.find(cursor_hidden), std::string::npos) << "cursor hidden from the background";
+        EXPECT_EQ(log.find(shape_block), std::string::npos) << "cursor shape set from the background";
+        EXPECT_EQ(log.find(mouse_on), std::string::npos) << "mouse reports on from the background";
+        expect_given_back(shell, shell_mode, "in the background");
+    } else {
+        shell.type("\"$ZV_WAITS\"\n");
+        expect_waiting(shell, c, at, &ready);
+        if (c.mouse) {
+            ASSERT_TRUE(last_is(shell.log(), mouse_on, mouse_off));
+        }
+        expect_programs_cursor(shell.log(), "waiting");
 
-    shell.type("\x1a");  // Ctrl+Z
-    at = shell.wait_for("Stopped", ready);
-    ASSERT_NE(at, std::string::npos) << shell.log();
-    at = shell.wait_for(prompt, at);
-    ASSERT_NE(at, std::string::npos) << shell.log();
-    expect_given_back(shell, shell_mode, "stopped");
+        shell.type("\x1a");  // Ctrl+Z
+        at = shell.wait_for("Stopped", ready);
+        ASSERT_NE(at, std::string::npos) << shell.log();
+        at = shell.wait_for(prompt, at);
+        ASSERT_NE(at, std::string::npos) << shell.log();
+        expect_given_back(shell, shell_mode, "stopped");
+    }
 
     if (how == way::bg_then_fg) {
         shell.type("bg\n");
@@ -285,7 +341,8 @@ TEST_P(TerminalStop, TheShellGetsItsTerminalAndTheWaitTakesItsModeBack) {
     shell.type("fg\n");
     at = shell.wait_for("fg\r\n", at);
     ASSERT_NE(at, std::string::npos) << shell.log();
-    // Back in the foreground: the wait's mode, mouse reports and hidden cursor again.
+    // Back in the foreground: the wait's mode, mouse reports and the program's cursor
+    // again.
     if (c.keys) {
         ASSERT_TRUE(shell.wait_for_mode(keys_mode)) << shell.log();
     }
@@ -293,6 +350,7 @@ TEST_P(TerminalStop, TheShellGetsItsTerminalAndTheWaitTakesItsModeBack) {
         ASSERT_NE(shell.wait_for(mouse_on, at), std::string::npos) << shell.log();
     }
     ASSERT_NE(shell.wait_for(cursor_hidden, at), std::string::npos) << shell.log();
+    ASSERT_NE(shell.wait_for(shape_block, at), std::string::npos) << shell.log();
 
     at = expect_taken(shell, c, c.first, c.first_got ? c.first_got : prompt);
     ASSERT_NE(at, std::string::npos);
@@ -310,22 +368,45 @@ TEST_P(TerminalStop, TheShellGetsItsTerminalAndTheWaitTakesItsModeBack) {
     expect_given_back(shell, shell_mode, "ended");
 }
 
+const char* way_name(way how) {
+    return how == way::fg ? "Fg" : how == way::bg_then_fg ? "BgThenFg" : "StartedInTheBackground";
+}
+
 void PrintTo(const stop_case& c, std::ostream* out) {
-    *out << std::get<0>(c).name << " " << std::get<1>(c).name << (std::get<2>(c) == way::fg ? " fg" : " bg, fg");
+    *out << std::get<0>(c).name << " " << std::get<1>(c).name << " " << way_name(std::get<2>(c));
+}
+
+std::string stop_case_name(const ::testing::TestParamInfo<stop_case>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name + "_" +
+           way_name(std::get<2>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, TerminalStop,
                          ::testing::Combine(::testing::ValuesIn(shells), ::testing::ValuesIn(waits),
                                             ::testing::Values(way::fg, way::bg_then_fg)),
-                         [](const ::testing::TestParamInfo<stop_case>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name +
-                                    (std::get<2>(info.param) == way::fg ? "_Fg" : "_BgThenFg");
-                         });
+                         stop_case_name);
+
+// The waits that look at the terminal once in the foreground: the INKEY$ loop reads the
+// window's keys and shows no mode that it was never shown.
+std::vector<wait_case> terminal_waits() {
+    std::vector<wait_case> looking;
+    for (const wait_case& c : waits)
+        if (strcmp(c.scenario, "inkey") != 0) looking.push_back(c);
+    return looking;
+}
+
+INSTANTIATE_TEST_SUITE_P(Background, TerminalStop,
+                         ::testing::Combine(::testing::ValuesIn(shells), ::testing::ValuesIn(terminal_waits()),
+                                            ::testing::Values(way::started_in_background)),
+                         stop_case_name);
 
 struct ending_case {
     const char* name;
-    int signal_number;
-    const char* typed;  // typed instead of sent (Ctrl+C)
+    const char* scenario;  // "end": in END's wait, where the signal or the key comes
+    int signal_number;     // sent, 0 for none
+    const char* typed;     // typed instead (a key for END, Ctrl+C)
+    int end_signal;        // the signal that ends the program, 0 for an exit
+    int code;              // the exit's code
 };
 
 void PrintTo(const ending_case& c, std::ostream* out) { *out << c.name; }
@@ -340,41 +421,263 @@ protected:
 };
 
 // The program alone in the terminal's foreground (no shell that would put its own mode
-// back): the ending signal ends it with the signal's status, and the terminal has the
-// mode it had before and a shown cursor.
-TEST_P(TerminalEnding, ASignalInEndsWaitGivesTheTerminalBack) {
+// back), with its cursor hidden in a shape of its own: however it ends, it ends with
+// that way's status, and the terminal has the mode it had before and its own cursor.
+TEST_P(TerminalEnding, EveryWayOfEndingGivesTheTerminalBack) {
     const ending_case& c = GetParam();
     const char* argv[] = {waits_program, nullptr};
-    terminal_session program(argv, "end", true);
+    terminal_session program(argv, c.scenario, true);
     const termios before = program.mode();
     ASSERT_TRUE(before.c_lflag & ICANON);
-    ASSERT_NE(program.wait_for("Press any key", 0), std::string::npos) << program.log();
-    ASSERT_TRUE(program.wait_for_mode(keys_mode)) << program.log();
+    ASSERT_NE(program.wait_for("ready", 0), std::string::npos) << program.log();
+    if (strcmp(c.scenario, "end") == 0) {
+        ASSERT_NE(program.wait_for("Press any key", 0), std::string::npos) << program.log();
+        ASSERT_TRUE(program.wait_for_mode(keys_mode)) << program.log();
+        expect_programs_cursor(program.log(), "in END's wait");
+    }
     if (c.typed)
         program.type(c.typed);
-    else
+    else if (c.signal_number)
         kill(program.pid(), c.signal_number);
-    int status = 0;
-    pid_t reaped = 0;
-    for (int64_t until = now_ms() + deadline_ms; now_ms() < until && reaped == 0;) {
-        reaped = waitpid(program.pid(), &status, WNOHANG);
-        program.log(10);
+    const int status = program.reap();
+    ASSERT_NE(status, -1) << program.log();
+    if (c.end_signal) {
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), c.end_signal);
+    } else {
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
     }
-    ASSERT_EQ(reaped, program.pid()) << program.log();
-    program.ended();
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), c.signal_number);
     EXPECT_EQ(program.mode().c_lflag & (ICANON | ECHO), before.c_lflag & (ICANON | ECHO));
-    EXPECT_FALSE(last_is(program.log(), cursor_hidden, cursor_shown)) << "cursor left hidden";
+    const std::string& log = program.log(50);
+    EXPECT_NE(log.find(shape_block), std::string::npos) << "the program never showed its cursor";
+    expect_shells_cursor(log, "ended");
 }
 
 const ending_case endings[] = {
-    {"CtrlC", SIGINT, "\x03"},
-    {"Sigterm", SIGTERM, nullptr},
-    {"Sighup", SIGHUP, nullptr},
+    {"EndsWaitTakesAKey", "end", 0, "k", 0, 0},
+    {"System", "system", 0, nullptr, 0, 0},
+    {"CtrlC", "end", SIGINT, "\x03", SIGINT, 0},
+    {"Sigterm", "end", SIGTERM, nullptr, SIGTERM, 0},
+    {"Sighup", "end", SIGHUP, nullptr, SIGHUP, 0},
+    {"Crash", "crash", 0, nullptr, SIGSEGV, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminalEnding, ::testing::ValuesIn(endings),
+INSTANTIATE_TEST_SUITE_P(Ways, TerminalEnding, ::testing::ValuesIn(endings),
                          [](const ::testing::TestParamInfo<ending_case>& info) { return std::string(info.param.name); });
+
+// The processes of a session that have not ended (zombies have).
+std::vector<pid_t> session_members(pid_t session) {
+    std::vector<pid_t> members;
+    DIR* proc = opendir("/proc");
+    if (!proc) return members;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = pid_t(atoi(entry->d_name));
+        if (pid <= 0) continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const size_t name_end = line.rfind(')');
+        if (name_end == std::string::npos) continue;
+        std::istringstream fields(line.substr(name_end + 2));
+        char state = 0;
+        long parent = 0, group = 0, sid = 0;
+        fields >> state >> parent >> group >> sid;
+        if (sid == session && state != 'Z' && state != 'X') members.push_back(pid);
+    }
+    closedir(proc);
+    return members;
+}
+
+// What becomes of a SHELL'd command at the terminal.
+enum class during_command { returns, ctrl_z, ctrl_c, sigterm, sighup };
+
+struct command_case {
+    const char* name;
+    during_command what;
+    int code;            // the program's, as the shell tells it
+    bool command_ends;   // the command ends with the program (a signal of the program's
+                         // own leaves it running, as any program's child)
+};
+
+void PrintTo(const command_case& c, std::ostream* out) { *out << c.name; }
+
+class TerminalShell : public ::testing::TestWithParam<command_case> {
+protected:
+    void SetUp() override {
+#ifndef ZV_TERMINAL_WAITS
+        GTEST_SKIP() << "the program is not built in this configuration";
+#endif
+        if (access(shells[0].argv[0], X_OK) != 0) GTEST_SKIP() << "no shell";
+    }
+};
+
+// The commands name the program (their parent): one reads a line from the terminal, the
+// other only waits (an end of the program by a signal of its own leaves a command that
+// reads the terminal reading it).
+constexpr char reading_command[] = "echo \"in-command $PPID.\"; read line; echo \"read $line\"";
+constexpr char waiting_command[] = "echo \"in-command $PPID.\"; sleep 30";
+
+// The program's pid that the command printed after the given position.
+pid_t command_parent(terminal_session& shell, size_t from) {
+    const size_t at = shell.wait_for("in-command ", from);
+    if (at == std::string::npos) return -1;
+    const size_t dot = shell.wait_for(".", at);
+    return dot == std::string::npos ? -1 : pid_t(atoi(shell.log().substr(at, dot - 1 - at).c_str()));
+}
+
+// A program at bash's prompt that hid its cursor, in a shape of its own, runs a command
+// with SHELL: the command has the shell's cursor; when it returns the program's comes
+// back; a stop during the command, and an end of the program, leave the shell's
+// cursor at the prompt.
+TEST_P(TerminalShell, TheCommandHasTheShellsCursorAndTheProgramGetsItsOwnBack) {
+    const command_case& c = GetParam();
+    const bool returns = c.what == during_command::returns || c.what == during_command::ctrl_z;
+    terminal_session shell(shells[0].argv, "shell", false, returns ? reading_command : waiting_command);
+    size_t at = shell.wait_for(prompt, 0);
+    ASSERT_NE(at, std::string::npos) << shell.log();
+    const termios shell_mode = shell.mode();
+
+    shell.type("\"$ZV_WAITS\"\n");
+    at = shell.wait_for("ready", at);
+    ASSERT_NE(at, std::string::npos) << shell.log();
+    expect_programs_cursor(shell.log().substr(0, at), "before the command");
+    const pid_t program = command_parent(shell, at);
+    ASSERT_GT(program, 0) << shell.log();
+    at = shell.log().size();
+    expect_shells_cursor(shell.log(), "in the command");
+    ASSERT_TRUE(shell.mode().c_lflag & ICANON);
+
+    switch (c.what) {
+        case during_command::returns:
+            break;
+        case during_command::ctrl_z:
+            shell.type("\x1a");
+            at = shell.wait_for("Stopped", at);
+            ASSERT_NE(at, std::string::npos) << shell.log();
+            at = shell.wait_for(prompt, at);
+            ASSERT_NE(at, std::string::npos) << shell.log();
+            expect_given_back(shell, shell_mode, "stopped in the command");
+            shell.type("fg\n");
+            at = shell.wait_for("fg\r\n", at);
+            ASSERT_NE(at, std::string::npos) << shell.log();
+            // The command has the terminal again, and still the shell's cursor.
+            shell.log(300);
+            expect_shells_cursor(shell.log(), "continued in the command");
+            break;
+        case during_command::ctrl_c:
+            shell.type("\x03");
+            break;
+        case during_command::sigterm:
+            kill(program, SIGTERM);
+            break;
+        case during_command::sighup:
+            kill(program, SIGHUP);
+            break;
+    }
+    if (returns) {
+        // The command takes its line and ends; the program has its cursor again, and
+        // the second round's command the shell's.
+        shell.type("one\n");
+        const size_t command_end = shell.wait_for("read one", at);
+        ASSERT_NE(command_end, std::string::npos) << shell.log();
+        at = shell.wait_for("got shell", command_end);
+        ASSERT_NE(at, std::string::npos) << shell.log();
+        // After a stop, once the continue has taken the terminal back.
+        ASSERT_NE(shell.wait_for(cursor_hidden, command_end), std::string::npos) << shell.log();
+        ASSERT_NE(shell.wait_for(shape_block, command_end), std::string::npos) << shell.log();
+        ASSERT_GT(command_parent(shell, at), 0) << shell.log();
+        expect_shells_cursor(shell.log(), "in the second command");
+        shell.type("two\n");
+    }
+    at = shell.wait_for(prompt, at);
+    ASSERT_NE(at, std::string::npos) << shell.log();
+    shell.type("echo rc=$?\n");
+    ASSERT_NE(shell.wait_for("\nrc=" + std::to_string(c.code) + "\r\n", at), std::string::npos) << shell.log();
+    expect_given_back(shell, shell_mode, "ended");
+    if (c.command_ends) {
+        // Nothing but the shell is left of the session.
+        std::vector<pid_t> left = session_members(shell.pid());
+        for (int64_t until = now_ms() + deadline_ms; left.size() > 1 && now_ms() < until;
+             left = session_members(shell.pid()))
+            shell.log(10);
+        EXPECT_EQ(left.size(), 1u) << "the command was left running";
+    }
+    for (pid_t pid : session_members(shell.pid()))
+        if (pid != shell.pid()) kill(pid, SIGKILL);
+}
+
+const command_case commands[] = {
+    {"Returns", during_command::returns, 7, true},
+    {"CtrlZThenFg", during_command::ctrl_z, 7, true},
+    {"CtrlC", during_command::ctrl_c, 128 + SIGINT, true},
+    {"Sigterm", during_command::sigterm, 128 + SIGTERM, false},
+    {"Sighup", during_command::sighup, 128 + SIGHUP, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, TerminalShell, ::testing::ValuesIn(commands),
+                         [](const ::testing::TestParamInfo<command_case>& info) { return std::string(info.param.name); });
+
+struct hang_up_case {
+    const char* name;
+    bool under_a_shell;  // a job of an interactive bash; else the program leads the session
+    bool stopped;        // stopped with Ctrl+Z in the command first
+};
+
+void PrintTo(const hang_up_case& c, std::ostream* out) { *out << c.name; }
+
+class TerminalHangUp : public ::testing::TestWithParam<hang_up_case> {
+protected:
+    void SetUp() override {
+#ifndef ZV_TERMINAL_WAITS
+        GTEST_SKIP() << "the program is not built in this configuration";
+#endif
+        if (access(shells[0].argv[0], X_OK) != 0) GTEST_SKIP() << "no shell";
+    }
+};
+
+// A program in SHELL, its command a shell running another program, when the terminal
+// closes: the program and everything its command started end, as they would had the
+// shell started the command.
+TEST_P(TerminalHangUp, ACommandEndsWithTheTerminal) {
+    const hang_up_case& c = GetParam();
+    const char* alone[] = {waits_program, nullptr};
+    constexpr char command[] = "echo \"in-command $PPID.\"; sleep 30; true";
+    terminal_session session(c.under_a_shell ? shells[0].argv : alone, "shell", !c.under_a_shell, command);
+    const pid_t leader = session.pid();
+    size_t at = 0;
+    if (c.under_a_shell) {
+        at = session.wait_for(prompt, 0);
+        ASSERT_NE(at, std::string::npos) << session.log();
+        session.type("\"$ZV_WAITS\"\n");
+    }
+    ASSERT_GT(command_parent(session, at), 0) << session.log();
+    // The command's shell has started its program (beside the shell, the program and
+    // the command's shell).
+    const size_t all = c.under_a_shell ? 4 : 3;
+    for (int64_t until = now_ms() + deadline_ms; session_members(leader).size() < all && now_ms() < until;)
+        session.log(10);
+    ASSERT_GE(session_members(leader).size(), all);
+    if (c.stopped) {
+        session.type("\x1a");
+        ASSERT_NE(session.wait_for("Stopped", at), std::string::npos) << session.log();
+    }
+    session.hang_up();
+    ASSERT_NE(session.reap(), -1) << "the session's leader did not end";
+    std::vector<pid_t> left = session_members(leader);
+    for (int64_t until = now_ms() + deadline_ms; !left.empty() && now_ms() < until; left = session_members(leader))
+        usleep(10000);
+    EXPECT_TRUE(left.empty()) << left.size() << " processes of the session left, the first " << left[0];
+    for (pid_t pid : left) kill(pid, SIGKILL);
+}
+
+const hang_up_case hang_ups[] = {
+    {"TheProgramLeadsTheSession", false, false},
+    {"AJobOfAShell", true, false},
+    {"AStoppedJobOfAShell", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, TerminalHangUp, ::testing::ValuesIn(hang_ups),
+                         [](const ::testing::TestParamInfo<hang_up_case>& info) { return std::string(info.param.name); });
 
 }  // namespace

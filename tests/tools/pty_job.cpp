@@ -17,8 +17,9 @@
 // TEXT takes \n, \r, \e and \\ escapes.
 //
 // What becomes of the job, one line each on standard output: "stopped SIGTTIN" (and
-// the like) for each stop; "mode changed" and "mouse reports on" when the job, in the
-// background, changed the terminal's mode or turned on mouse reports (each once);
+// the like) for each stop; "mode changed", "mouse reports on" and "cursor set" when
+// the job, in the background, changed the terminal's mode, turned on mouse reports or
+// hid the cursor or gave it a shape (each once);
 // "exited N" or "killed SIGNAME"; then "pending N", the bytes typed on the terminal
 // that nobody read. Its own exit code is the job's, 128 +
 // the signal that killed it, 125 after a stop that no --answer covers (the job is
@@ -189,6 +190,16 @@ private:
     std::string tail_;
 };
 
+// Whether the text holds a cursor shape's sequence, ESC [ n SP q.
+bool sets_cursor_shape(const std::string& text) {
+    for (size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at + 2)) {
+        size_t end = at + 2;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') end++;
+        if (end > at + 2 && text.compare(end, 2, " q") == 0) return true;
+    }
+    return false;
+}
+
 bool same_mode(const termios& a, const termios& b) {
     return a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
 }
@@ -229,7 +240,7 @@ int run_session(const options& o) {
     // mouse reports are no business of the job's.
     bool background = !o.foreground;
     const termios start_mode = tty.mode();
-    bool mode_changed = false, mouse_on = false;
+    bool mode_changed = false, mouse_on = false, cursor_set = false;
     bool answered = false;
     // After --answer brought the job to the foreground: the mode it found, and when.
     bool typing_due = false;
@@ -257,6 +268,11 @@ int run_session(const options& o) {
         if (background && !mouse_on && written.find("\x1b[?1003h") != std::string::npos) {
             mouse_on = true;
             report("mouse reports on");
+        }
+        if (background && !cursor_set &&
+            (written.find("\x1b[?25l") != std::string::npos || sets_cursor_shape(written))) {
+            cursor_set = true;
+            report("cursor set");
         }
         if (typing_due && (!same_mode(tty.mode(), mode_at_continue) || now_ms() - continued_at >= 300)) {
             typing_due = false;

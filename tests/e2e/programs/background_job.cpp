@@ -2,7 +2,8 @@
 // program and as a console program (CONSOLE HIDDEN); ZV_SCENARIO picks what it does:
 //   calls     the statements that flush or set the terminal and need no input:
 //             _KEYCLEAR in its forms and SLEEP; at the console also _CONSOLEINPUT,
-//             COLOR, CLS, _CONSOLETITLE and SHELL. Exit code 7.
+//             COLOR, CLS, _CONSOLETITLE, the console cursor statement and SHELL.
+//             Exit code 7.
 //   input     (console) LINE INPUT: exit code 7 for the line "hello", 9 for an empty
 //             one, 8 for any other.
 //   end       END and its wait for a key. A window program first writes "ending" to
@@ -52,6 +53,7 @@ void ZVMAIN() {
             ZV_STATEMENT(7, zvg_sub_color(14, 1, 0, 3));
             ZV_STATEMENT(8, sub_cls(0, 0, 0));
             ZV_STATEMENT(9, sub__consoletitle(zvs_new_txt("background")); ZV_RELEASE_TEMPORARIES());
+            ZV_STATEMENT(15, sub__console_cursor(2, 80, 3));
             ZV_STATEMENT(10, sub_shell(zvs_new_txt("true"), 1); ZV_RELEASE_TEMPORARIES());
             ZV_STATEMENT(11, sub_sleep(0, 1));
             ZV_STATEMENT(12, func__getconsoleinput());

@@ -13,10 +13,14 @@
 //                 "got yes" or "got no"
 //   input         INPUT of a string: "got " and the text
 //   lineinput     LINE INPUT: "got " and the line
-// The cursor is hidden first.
+//   shell         SHELL of the command that ZV_COMMAND names: "got shell"
+//   system        SYSTEM: the program ends with 0 at once
+//   crash         a write through a null pointer
+// The cursor is hidden first, with a block shape.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -80,6 +84,15 @@ void round() {
                                              zvs_new_txt("question"), 0, 15);
         ZV_RELEASE_TEMPORARIES();
         say(answer == 1 ? "got yes" : "got no");
+    } else if (scenario("shell")) {
+        sub_shell(zvs_new_txt(getenv("ZV_COMMAND")), 1);
+        ZV_RELEASE_TEMPORARIES();
+        say("got shell");
+    } else if (scenario("system")) {
+        sub_system();
+    } else if (scenario("crash")) {
+        volatile uintptr_t nowhere = 0;
+        *reinterpret_cast<volatile int*>(nowhere) = 1;
     } else if (scenario("input") || scenario("lineinput")) {
         say("got " + input_line(scenario("lineinput")));
     } else {
@@ -91,7 +104,7 @@ void ZVMAIN() {
     ZV_MAIN_PROLOGUE();
     sub__dest(console_image());
     sub__source(console_image());
-    ZV_STATEMENT(1, sub__console_cursor(2, 0, 1));
+    ZV_STATEMENT(1, sub__console_cursor(2, 80, 3));
     if (scenario("inkey")) ZV_STATEMENT(4, func__getconsoleinput());
     ZV_STATEMENT(2, round());
     ZV_STATEMENT(3, round());

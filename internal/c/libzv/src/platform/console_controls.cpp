@@ -32,8 +32,9 @@ void console_terminal_set_title(const void* text, size_t length, const console_c
 
 void console_terminal_set_cursor(bool visible, int32_t size) {
     if (!console_output_is_terminal()) return;
-    // A hidden cursor is shown again before a stop and at the end.
+    console_flush();  // the text printed before it comes first
+    // The terminal's own cursor comes back before a stop, while SHELL lends the
+    // terminal and at the end; the program's after the continue and the command.
     terminal_change change;
-    terminal_publish_cursor_hidden(!visible);
-    if (change.may_show()) put(std::string(visible ? "\033[?25h" : "\033[?25l") + (size >= 50 ? "\033[2 q" : "\033[4 q"));
+    terminal_set_cursor(change, !visible, size < 0 ? 0 : size >= 50 ? 2 : 4);
 }

@@ -11,5 +11,5 @@ struct console_charset;
 // and 127), so that nothing of the title reaches the terminal as a command.
 void console_terminal_set_title(const void* text, size_t length, const console_charset& charset);
 // Shows or hides the cursor, with a block shape for sizes of 50 and more and an
-// underline below.
+// underline below; a size below 0 keeps the terminal's own shape.
 void console_terminal_set_cursor(bool visible, int32_t size);

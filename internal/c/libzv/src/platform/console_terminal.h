@@ -6,6 +6,8 @@
 // program thread; the terminal's restore runs on any thread, at exit, at an ending
 // signal and around a stop (platform/console_terminal_restore.h).
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -123,10 +125,18 @@ console_mode console_set_mode(console_mode mode);
 // (an orphaned job): the end of input. True at once for input that is no terminal.
 bool console_wait_foreground();
 // A child that runs in the foreground on the terminal while the program waits for
-// it (SHELL): the mode the program started with, and no mouse reports, whatever
-// the program had set. Returns what to take back once the child has ended.
+// it (SHELL): the mode the program started with, no mouse reports and the terminal's
+// own cursor, whatever the program had set. Returns what to take back once the child
+// has ended.
 console_mode console_lend_terminal();
-// After the child: the mode that console_lend_terminal returned, in force again.
+// A child about to start on the lent terminal: false once the process ends (it must not
+// start then); else console_lent_to follows with the spawn's pid (0: it did not start).
+// A hang-up that ends the process ends that child too, as a shell's hang-up ends its
+// jobs.
+bool console_lending_starts();
+void console_lent_to(pid_t child);
+// After the child: the mode that console_lend_terminal returned, and the program's
+// cursor, in force again.
 void console_take_back_terminal(console_mode mode);
 // The terminal now belongs to another program that took over from this one (CHAIN,
 // RUN) after console_lend_terminal: from here on the layer never changes its mode or

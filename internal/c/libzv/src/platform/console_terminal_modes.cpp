@@ -111,6 +111,10 @@ console_mode console_lend_terminal() {
     return mode;
 }
 
+bool console_lending_starts() { return terminal_command_starts(); }
+
+void console_lent_to(pid_t child) { terminal_publish_lent_to(child); }
+
 void console_take_back_terminal(console_mode mode) {
     terminal_publish_lent(false);
     console_set_mode(mode);

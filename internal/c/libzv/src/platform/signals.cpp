@@ -238,6 +238,8 @@ bool libzv_end_is_final() { return ending.load() && end_final; }
 
 bool libzv_end_here() { return ending.load() && end_thread.load() == this_thread(); }
 
+int libzv_end_signal() { return ending.load() ? end_signal : 0; }
+
 bool libzv_end_begin_exit(int32_t code, bool final) { return begin(0, code, final); }
 
 void libzv_end_step(void (*step)(), void (*give_up)()) {

@@ -40,6 +40,10 @@ void libzv_signal_stack_for_thread();
 // How long each flush of an end may take.
 constexpr int32_t libzv_end_flush_limit_ms = 5000;
 
+// The signal that ends the process (0 for an exit, or when no end is under way), for
+// flushes that act on how it ends.
+int libzv_end_signal();
+
 // Whether the end under way ends the process for good: a flush that finds it so lets
 // nothing that comes after it succeed (its locks are kept). False only for an exit a
 // test's hook takes over.

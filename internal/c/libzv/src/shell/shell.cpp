@@ -70,7 +70,14 @@ int32_t run(const std::vector<std::string>& argv, window_mode window, wait_mode 
     // _CONSOLEINPUT leaves in force, which comes back when the command ends.
     bool shown = window == window_mode::shown;
     console_mode program_mode = shown ? console_lend_terminal() : console_mode::saved;
+    // Once the process ends nothing starts on its terminal: a hang-up passed on to the
+    // commands there would miss it.
+    if (shown && !console_lending_starts()) {
+        console_take_back_terminal(program_mode);
+        return start_failed;
+    }
     pid_t pid = process_spawn(interpreter, argv, streams_for(window));
+    if (shown) console_lent_to(pid > 0 ? pid : 0);
     int32_t code = pid < 0 ? -1 : wait_for(pid);
     if (shown) console_take_back_terminal(program_mode);
     return code < 0 ? start_failed : code;

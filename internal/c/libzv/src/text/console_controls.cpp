@@ -13,10 +13,12 @@
 std::atomic<int32_t> console_active{1};
 
 namespace {
-// A terminal's cursor cannot be read back: the last one written stands for it.
+// A terminal's cursor cannot be read back: the last one written stands for it. Its
+// shape is the terminal's own until the program gives a size.
 struct cursor_record {
     bool visible = true;
     int32_t size = 25;
+    bool size_given = false;
 } cursor;
 bool font_called = false;
 }  // namespace
@@ -65,8 +67,11 @@ void sub__console_cursor(int32_t mode, int32_t size, int32_t passed) {
         if (mode == 1) cursor.visible = true;
         if (mode == 2) cursor.visible = false;
     }
-    if ((passed & 2) && size >= 0 && size <= 100) cursor.size = size;
-    console_terminal_set_cursor(cursor.visible, cursor.size);
+    if ((passed & 2) && size >= 0 && size <= 100) {
+        cursor.size = size;
+        cursor.size_given = true;
+    }
+    console_terminal_set_cursor(cursor.visible, cursor.size_given ? cursor.size : -1);
 }
 
 int32_t func__cinp(int32_t n, int32_t passed) {
