@@ -29,7 +29,7 @@ int64_t timed_beep() {
 }
 
 void expect_beep_tones(const std::vector<recorded_tone>& tones, size_t count) {
-    ASSERT_EQ(tones.size(), count);
+    ASSERT_EQ(tones.size(), count) << describe(tones);
     for (size_t i = 0; i < tones.size(); ++i) {
         SCOPED_TRACE("tone " + std::to_string(i));
         EXPECT_NEAR(tones[i].hz, 900.0, 18.0);
@@ -91,7 +91,7 @@ TEST_F(BeepSound, TonesInALoopPlayWholeAndBackToBackThroughTheServer) {
     for (size_t i = 1; i < tones.size(); ++i) {
         double gap = tones[i].start_ms - (tones[i - 1].start_ms + tones[i - 1].length_ms);
         EXPECT_GT(gap, 0.0);
-        // The server's latency (40 ms asked) and the scheduling of a loaded machine.
+        // The server's latency (100 ms asked) and the scheduling of a loaded machine.
         EXPECT_LT(gap, 250.0);
     }
     EXPECT_EQ(fake_backend::beeps, 0);
@@ -129,7 +129,8 @@ TEST_F(BeepSound, TheBellRingsWhereNoServerPlaysAndNothingIsSaid) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(fake_backend::beeps, 2);
         if (c.server_runs) {
-            EXPECT_TRUE(tones_in(server.stop_recording()).empty());
+            std::vector<recorded_tone> tones = tones_in(server.stop_recording());
+            EXPECT_TRUE(tones.empty()) << describe(tones);
         }
         server.stop();
         beep_sound_reset_for_tests();
@@ -205,7 +206,8 @@ TEST_F(BeepSound, TheShutdownEndsTheWaitForAServerThatDoesNotAnswer) {
     // The connection that comes through once the server answers plays nothing.
     server.thaw();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_TRUE(tones_in(server.stop_recording()).empty());
+    std::vector<recorded_tone> tones = tones_in(server.stop_recording());
+    EXPECT_TRUE(tones.empty()) << describe(tones);
 }
 
 }  // namespace

@@ -61,6 +61,15 @@ inline std::vector<recorded_tone> tones_in(const std::vector<int16_t>& samples) 
     return tones;
 }
 
+// The tones for a failure message: "start+length ms at hz (peak)" each.
+inline std::string describe(const std::vector<recorded_tone>& tones) {
+    std::string text = "tones:";
+    for (const recorded_tone& t : tones)
+        text += " " + std::to_string(int(t.start_ms)) + "+" + std::to_string(int(t.length_ms)) + " ms at " +
+                std::to_string(int(t.hz)) + " Hz (" + std::to_string(t.peak) + ")";
+    return text;
+}
+
 class sound_server {
 public:
     // Makes the private folder; the server itself starts with start().

@@ -44,9 +44,10 @@ using strerror_fn = const char* (*)(int error);
 
 constexpr uint32_t rate = 48000;
 constexpr int32_t fade_ms = 5;
-// The latency asked of the server: a tone starts this soon after its samples are
-// written, and tones in a loop are this far apart.
-constexpr uint32_t latency_ms = 40;
+// The buffer asked of the server, which the player keeps filled while the tone plays:
+// a player held back by a loaded machine for less than this leaves no gap in the tone.
+// The tone is written at once, so the server starts it without waiting to fill it.
+constexpr uint32_t latency_ms = 100;
 
 struct sound_library {
     simple_new_fn connect = nullptr;
