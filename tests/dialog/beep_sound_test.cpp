@@ -91,7 +91,7 @@ TEST_F(BeepSound, TonesInALoopPlayWholeAndBackToBackThroughTheServer) {
     for (size_t i = 1; i < tones.size(); ++i) {
         double gap = tones[i].start_ms - (tones[i - 1].start_ms + tones[i - 1].length_ms);
         EXPECT_GT(gap, 0.0);
-        // The server's latency (100 ms asked) and the scheduling of a loaded machine.
+        // The server's latency and the scheduling of a loaded machine.
         EXPECT_LT(gap, 250.0);
     }
     EXPECT_EQ(fake_backend::beeps, 0);

@@ -44,10 +44,11 @@ using strerror_fn = const char* (*)(int error);
 
 constexpr uint32_t rate = 48000;
 constexpr int32_t fade_ms = 5;
-// The buffer asked of the server, which the player keeps filled while the tone plays:
-// a player held back by a loaded machine for less than this leaves no gap in the tone.
-// The tone is written at once, so the server starts it without waiting to fill it.
-constexpr uint32_t latency_ms = 100;
+// The server holds the whole tone before it starts it (one write): a player held back
+// by a loaded machine can leave no gap in it. Servers start a new stream at once
+// whatever its buffer (they rewind what the sound card was given).
+constexpr uint32_t tone_bytes = rate * sizeof(int16_t) * beep_tone_ms / 1000;
+constexpr uint32_t buffer_bytes = rate * sizeof(int16_t) * (beep_tone_ms + 100) / 1000;
 
 struct sound_library {
     simple_new_fn connect = nullptr;
@@ -130,7 +131,7 @@ const char* error_text(const sound_library& lib, int error) {
 
 pa_simple* open_connection(const sound_library& lib) {
     sound_sample_spec spec{sample_s16le, rate, 1};
-    sound_buffer_attr attr{~0u, uint32_t(rate * sizeof(int16_t) * latency_ms / 1000), ~0u, ~0u, ~0u};
+    sound_buffer_attr attr{~0u, buffer_bytes, tone_bytes, ~0u, ~0u};
     int error = 0;
     pa_simple* c =
         lib.connect(nullptr, program_invocation_short_name, direction_playback, nullptr, "BEEP", &spec, nullptr,
