@@ -44,9 +44,9 @@ using strerror_fn = const char* (*)(int error);
 
 constexpr uint32_t rate = 48000;
 constexpr int32_t fade_ms = 5;
-// The server holds the whole tone before it starts it (one write): a player held back
-// by a loaded machine can leave no gap in it. Servers start a new stream at once
-// whatever its buffer (they rewind what the sound card was given).
+// The server holds the whole tone before it starts it (one write, and the start waits
+// for the tone's bytes): a player held back by a loaded machine can leave no gap in it.
+// The buffer's length does not delay the start: the tone starts once it is written.
 constexpr uint32_t tone_bytes = rate * sizeof(int16_t) * beep_tone_ms / 1000;
 constexpr uint32_t buffer_bytes = rate * sizeof(int16_t) * (beep_tone_ms + 100) / 1000;
 
