@@ -24,7 +24,7 @@ FUZZ_TARGETS  ?= $(patsubst tests/fuzz/fuzz_%.cpp,%,$(filter-out tests/fuzz/fuzz
 # made by the program and the presenter at once; the window thread's wake and the
 # program's wakeable sleep, each woken from another thread; and the stress test.
 TSAN_MODULES ?= list traps display input dialog text file shell thread clock
-TSAN_TESTS   ?= ^(list[.]|traps[.]|display[.](ProducerRace|HardwareImageRace)[.]|stress[.]|input[.]KeyboardTest[.](KeyboardRace|HeldKeyStaysVisible)|dialog[.]GuiTest[.]InputBoxesFromTwoThreads|text[.]Lprint[.]HousekeepingPasses|text[.]ConsolePrint[.]HousekeepingFlushes|file[.](Ports[.]WaitSeesARetrace|Buffers[.]FlushesFromAnotherThreadKeepEveryByte|BufferFailures[.]FailedFlushesOnAnotherThreadAreTakenWhereTheyStop)|shell[.]ShellTest[.](TheHousekeeping|ManyShells)|thread[.]WindowWake[.]|clock[.]WakeableSleep[.])
+TSAN_TESTS   ?= ^(list[.]|traps[.]|display[.](ProducerRace|HardwareImageRace)[.]|stress[.]|input[.]KeyboardTest[.](KeyboardRace|HeldKeyStaysVisible)|dialog[.]GuiTest[.]InputBoxesFromTwoThreads|dialog[.]BeepSound[.]|text[.]Lprint[.]HousekeepingPasses|text[.]ConsolePrint[.]HousekeepingFlushes|file[.](Ports[.]WaitSeesARetrace|Buffers[.]FlushesFromAnotherThreadKeepEveryByte|BufferFailures[.]FailedFlushesOnAnotherThreadAreTakenWhereTheyStop)|shell[.]ShellTest[.](TheHousekeeping|ManyShells)|thread[.]WindowWake[.]|clock[.]WakeableSleep[.])
 
 .PHONY: run test deps deps-run deps-test deps-fuzz build build-asan build-tsan build-fuzz fuzz stress clean
 

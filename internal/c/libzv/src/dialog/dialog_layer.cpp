@@ -16,6 +16,7 @@
 #include <string>
 
 #include "dialog/alert_box.h"
+#include "dialog/beep_sound.h"
 #include "dialog/ndlg.h"
 #include "dialog/x11_backend.h"
 #include "platform/alert.h"
@@ -104,6 +105,7 @@ void dialog_locale_global_init() {
 void dialog_global_init() {
     read_environment();
     backends[int(dialog_route::graphic)] = x11_backend();
+    beep_set_sound_player(beep_sound_play);
 }
 
 void dialog_reset_for_tests() {
@@ -112,8 +114,11 @@ void dialog_reset_for_tests() {
     backends[int(dialog_route::curses)] = dialog_backend{};
     backends[int(dialog_route::basic)] = dialog_backend{};
     dialog_global_init();
+    beep_set_sound_player(nullptr);
     gui_alert_set_box(dialog_alert_box);  // as start-up leaves it
 }
+
+bool dialog_remote_session() { return has_ssh_client; }
 
 const char* dialog_env_display() { return has_display ? env().display.c_str() : nullptr; }
 const char* dialog_env_tmpdir() { return has_tmpdir ? env().tmpdir.c_str() : nullptr; }

@@ -47,11 +47,17 @@ dialog_backend& dialog_backend_of(dialog_route route);
 // UTF-8, else C.UTF-8), the locale modifiers and fontconfig, so that neither Xlib nor
 // fontconfig reads the environment on other threads later.
 void dialog_locale_global_init();
-// Reads DISPLAY, SSH_CLIENT, TMPDIR and PATH once and fills the graphic back end.
+// Reads DISPLAY, SSH_CLIENT, TMPDIR and PATH once, fills the graphic back end and lets
+// the beep play through the sound server.
 void dialog_global_init();
 // Settings to their defaults, the environment read again, the graphic back end restored,
-// the console back ends emptied and the alert box registered.
+// the console back ends emptied, the alert box registered and the beep kept from the
+// sound server (a test that wants it sets beep_sound_play with beep_set_sound_player).
 void dialog_reset_for_tests();
+// The beep's sound-server player (beep_sound_play, or none).
+void beep_set_sound_player(bool (*play)());
+// A remote shell: SSH_CLIENT was set at start-up.
+bool dialog_remote_session();
 
 // What start-up read of the environment (null when unset).
 const char* dialog_env_display();

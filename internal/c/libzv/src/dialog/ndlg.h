@@ -34,7 +34,8 @@ const char* ndlg_selectFolderDialog(const char* title, const char* default_path)
 const char* ndlg_colorChooser(const char* title, const char* default_hex, const uint8_t default_rgb[3],
                               uint8_t result_rgb[3]);
 
-// Rings the bell at 900 Hz for 500 ms and returns when the tone is over.
+// Plays a 900 Hz tone of 500 ms through the sound server, or rings the bell at that
+// pitch and length where none plays it, and returns when the tone is over.
 void ndlg_beep();
 
 int32_t ndlg_messageBoxW(const char16_t* title, const char16_t* message, const char16_t* type, const char16_t* icon,
