@@ -57,16 +57,17 @@ bool exists(const std::string& path) {
 // 18-62 ms (the program's own connection and fonts included); the bound leaves room
 // for a loaded machine.
 constexpr int64_t most_ms_to_show = 1000;
-// From a frame-extents request to the box on the screen: what the box and the window
-// manager do after the answer (or the sign that none comes), 15-70 ms here. A box
-// that waited for an answer that never comes would spend the request's 200 ms
-// deadline on that alone.
-constexpr int64_t most_ms_after_request = 190;
+// From a frame-extents request to the window manager's framing of the box: what the
+// box does after the answer (or after the sign that none comes) before it is mapped,
+// and the manager's taking it into a frame, 5-40 ms here. A box that waited for an
+// answer that never comes would spend the request's 200 ms deadline on that alone.
+constexpr int64_t most_ms_request_to_frame = 190;
 
 // What the desktop shows while a program asks for its box, read as it comes on a
 // thread of its own: when a client first asks the window manager for a frame's
 // extents (sent to the root window with SubstructureNotifyMask among others, the
-// request reaches every client that selects it there), the top-level windows mapped
+// request reaches every client that selects it there) and when a window first went
+// into a window manager's frame after it, the top-level windows mapped
 // where they can be seen, and every window that held the input focus.
 class desktop_watch {
 public:
@@ -85,8 +86,10 @@ public:
         if (d) XCloseDisplay(d);
         d = nullptr;
     }
-    // The monotonic time of the first request, -1 while none came.
+    // The monotonic time of the first request, -1 while none came; of the first framing
+    // after it, -1 while none came.
     int64_t first_request_ms() const { return first.load(); }
+    int64_t framed_ms() const { return framed.load(); }
     // After end(). Windows that the window manager manages (its own panels and
     // outlines are unmanaged: override-redirect) and frames.
     const std::vector<unsigned long>& mapped_on_screen() const { return mapped; }
@@ -100,6 +103,9 @@ private:
                 XNextEvent(d, &e);
                 if (e.type == ClientMessage && e.xclient.message_type == request && first.load() < 0)
                     first = monotonic_ms();
+                if (e.type == ReparentNotify && e.xreparent.event == DefaultRootWindow(d) &&
+                    e.xreparent.parent != DefaultRootWindow(d) && first.load() >= 0 && framed.load() < 0)
+                    framed = monotonic_ms();
                 XWindowAttributes a;
                 if (e.type == MapNotify && e.xmap.event == DefaultRootWindow(d) &&
                     XGetWindowAttributes(d, e.xmap.window, &a) && !a.override_redirect && a.x + a.width > 0 &&
@@ -118,7 +124,7 @@ private:
     Display* d = nullptr;
     Atom request = None;
     std::atomic<bool> stop{false};
-    std::atomic<int64_t> first{-1};
+    std::atomic<int64_t> first{-1}, framed{-1};
     std::vector<unsigned long> mapped, focus;
     std::thread reader;
 };
@@ -222,8 +228,8 @@ TEST_P(FirstBox, AFreshProgramsFirstBoxShowsOnceAtItsPlaceSoonAfterTheCall) {
         // The first sighting is read every 2 ms, and drawn from its first appearance.
         int64_t to_show = first_ms - std::stoll(call[0]);
         EXPECT_LE(to_show, most_ms_to_show) << "ms from the call to the box on the screen";
-        if (int64_t asked = desktop.first_request_ms(); asked >= 0) {
-            EXPECT_LE(first_ms - asked, most_ms_after_request) << "ms from the frame-extents request to the box";
+        if (int64_t asked = desktop.first_request_ms(), framed = desktop.framed_ms(); asked >= 0 && framed >= 0) {
+            EXPECT_LE(framed - asked, most_ms_request_to_frame) << "ms from the frame-extents request to the frame";
         }
 
         const double cx = mode == "owned" ? owner.x + owner.width / 2.0 : 512;

@@ -34,6 +34,11 @@ struct dx_connection {
     XftFont* bold = nullptr;
     XIM im = nullptr;
     std::vector<std::pair<uint32_t, XftColor>>* colours = nullptr;
+    // An unmapped window whose moves go through the window manager after a
+    // frame-extents request (see ask_frame_extents); made at the first request and kept,
+    // so that no window of ours comes and goes under other clients' reading of the tree.
+    Window mark = 0;
+    int32_t mark_x = -100;
 };
 
 struct dx_window {
@@ -225,16 +230,24 @@ void ask_frame_extents(dx_window* w) {
     for (unsigned long atom : x11_property_items(d, root, supported, XA_ATOM, 4096))
         offered = offered || atom == request;
     if (!offered) return;
-    XSetWindowAttributes attributes;
-    attributes.event_mask = StructureNotifyMask;
-    Window mark = XCreateWindow(d, root, -100, -100, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
+    dx_connection* c = w->connection;
+    if (!c->mark) {
+        XSetWindowAttributes attributes;
+        attributes.event_mask = StructureNotifyMask;
+        c->mark = XCreateWindow(d, root, c->mark_x, -100, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask,
+                                &attributes);
+    }
+    const Window mark = c->mark;
+    // Its earlier moves are answered already, or come before this one's: only a
+    // notice of the place asked now counts.
+    c->mark_x = c->mark_x == -100 ? -99 : -100;
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w->window;
     e.xclient.message_type = request;
     e.xclient.format = 32;
     XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XMoveWindow(d, mark, -99, -99);
+    XMoveWindow(d, mark, c->mark_x, -100);
     XFlush(d);
     bool passed = false;
     for (uint64_t deadline = now_ms() + answer_deadline_ms;;) {
@@ -254,7 +267,8 @@ void ask_frame_extents(dx_window* w) {
             x11_manager_note_unanswered(w->manager);
             break;
         }
-        while (XCheckTypedWindowEvent(d, mark, ConfigureNotify, &change)) passed = true;
+        while (XCheckTypedWindowEvent(d, mark, ConfigureNotify, &change))
+            passed = passed || change.xconfigure.x == c->mark_x;
         if (passed) continue;
         uint64_t now = now_ms();
         if (now >= deadline) {
@@ -263,12 +277,6 @@ void ask_frame_extents(dx_window* w) {
         }
         pollfd p{ConnectionNumber(d), POLLIN, 0};
         poll(&p, 1, int(std::min<uint64_t>(deadline - now, 10)));
-    }
-    XDestroyWindow(d, mark);
-    // The mark's own events (its creation, moves, end) go with it.
-    XSync(d, False);
-    XEvent gone;
-    while (XCheckWindowEvent(d, mark, StructureNotifyMask, &gone)) {
     }
 }
 
