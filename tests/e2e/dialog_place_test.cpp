@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "support/box_sighting.h"
 #include "support/child.h"
 #include "support/scenario.h"
 #include "support/window_manager.h"
@@ -29,92 +30,8 @@
 
 namespace {
 
-// What shows of a box at one moment: its frame (the top-level window that holds it, a
-// window manager's frame window with its X border, or the box itself), the box's own
-// window, and whether anything is drawn in the box beyond its window's plain face.
-struct sighting {
-    int64_t ms = 0;  // since the frame first showed
-    screen_rect frame, client;
-    bool drawn = false;
-};
-
-constexpr unsigned long face = 0xF0F0F0;  // the dialogs' background
-
 // The frames come and go under the reading; such a read just finds nothing this time.
 int ignore_gone(Display*, XErrorEvent*) { return 0; }
-
-bool holds(const screen_rect& outer, const screen_rect& inner) {
-    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
-           outer.y + outer.height >= inner.y + inner.height;
-}
-
-// False while the box does not show. A frame that does not hold it yet shows a piece
-// of it at most (kwin maps the box in a frame of 1 x 1 at the origin before it gives
-// the frame its size and place): not yet the box.
-bool look(Display* d, Window box, sighting* s) {
-    Window top = box;
-    for (;;) {
-        Window root = None, parent = None, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(d, top, &root, &parent, &children, &count)) return false;
-        if (children) XFree(children);
-        if (parent == root) break;
-        top = parent;
-    }
-    XWindowAttributes t, c;
-    Window child = None;
-    int x = 0, y = 0;
-    if (!XGetWindowAttributes(d, top, &t) || !XGetWindowAttributes(d, box, &c) || c.map_state != IsViewable ||
-        !XTranslateCoordinates(d, box, DefaultRootWindow(d), 0, 0, &x, &y, &child))
-        return false;
-    s->frame = {t.x, t.y, t.width + 2 * t.border_width, t.height + 2 * t.border_width};
-    s->client = {x, y, c.width, c.height};
-    if (!holds(s->frame, s->client)) return false;
-    s->drawn = false;
-    if (XImage* image = XGetImage(d, box, 0, 0, unsigned(c.width), unsigned(c.height), AllPlanes, ZPixmap)) {
-        for (int py = 0; py < c.height && !s->drawn; py++)
-            for (int px = 0; px < c.width && !s->drawn; px++)
-                s->drawn = (XGetPixel(image, px, py) & 0xFFFFFF) != face;
-        XDestroyImage(image);
-    }
-    return true;
-}
-
-// Waits up to 10 s for the box of that title to show, then records what shows of it
-// every 2 ms for half a second; empty when it did not show.
-std::vector<sighting> first_appearance(const std::string& title) {
-    std::vector<sighting> seen;
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return seen;
-    Window box = None;
-    int64_t first = -1;
-    for (int64_t deadline = monotonic_ms() + 10000; monotonic_ms() < deadline; usleep(2000)) {
-        if (!box) box = x11_find_titled(d, DefaultRootWindow(d), title, false);
-        sighting s;
-        if (!box || !look(d, box, &s)) continue;
-        int64_t now = monotonic_ms();
-        if (first < 0) first = now, deadline = now + 500;
-        s.ms = now - first;
-        seen.push_back(s);
-    }
-    XCloseDisplay(d);
-    return seen;
-}
-
-// The places the box took in turn: each with the time it was first seen there.
-std::vector<sighting> places_of(const std::vector<sighting>& seen) {
-    std::vector<sighting> places;
-    for (const sighting& s : seen)
-        if (places.empty() || !(s.frame == places.back().frame && s.client == places.back().client))
-            places.push_back(s);
-    return places;
-}
-
-std::string shown(const std::vector<sighting>& places) {
-    std::ostringstream out;
-    for (const sighting& p : places) out << "\n  at " << p.ms << " ms: frame " << p.frame << ", box " << p.client;
-    return out.str();
-}
 
 // Counts the frame-extents requests that clients send to the root window (sent with
 // SubstructureNotifyMask among others, they reach every client that selects it there).
@@ -189,13 +106,6 @@ protected:
     int commands = 0;
 };
 
-// Where a frame of that size belongs along one axis of the screen (0 to size):
-// centred on the point when it fits there, else against the nearer edge.
-bool in_place(int start, int size, double centre, int screen) {
-    if (centre - size / 2.0 >= 0 && centre + size / 2.0 <= screen) return std::abs(start + size / 2.0 - centre) <= 1;
-    return start == std::clamp(int(std::floor(centre - size / 2.0)), 0, screen - size);
-}
-
 TEST_P(FirstAppearance, ABoxShowsItsTextAtItsPlaceCentredOnItsOwnerOrTheDesktop) {
     ASSERT_NE(window, 0u);
     request_count requests;
@@ -239,11 +149,11 @@ TEST_P(FirstAppearance, ABoxShowsItsTextAtItsPlaceCentredOnItsOwnerOrTheDesktop)
         command(r.ask);
         std::string title = std::string(r.ask).substr(std::string(r.ask).find(' ') + 1);
         title = title.substr(0, title.find(' '));
-        std::vector<sighting> seen = first_appearance(title);
+        std::vector<sighting> seen = box_first_appearance(title);
         ASSERT_FALSE(seen.empty()) << "no box";
-        std::vector<sighting> places = places_of(seen);
-        EXPECT_EQ(places.size(), 1u) << "the box's places over its first half second:" << shown(places);
-        EXPECT_TRUE(seen.front().drawn) << "the box shows blank first:" << shown(places);
+        std::vector<sighting> places = box_places(seen);
+        EXPECT_EQ(places.size(), 1u) << "the box's places over its first half second:" << box_places_shown(places);
+        EXPECT_TRUE(seen.front().drawn) << "the box shows blank first:" << box_places_shown(places);
 
         unsigned long box = 0;
         ASSERT_TRUE(eventually([&] {
@@ -256,9 +166,9 @@ TEST_P(FirstAppearance, ABoxShowsItsTextAtItsPlaceCentredOnItsOwnerOrTheDesktop)
         const double cx = r.owned ? owner.x + owner.width / 2.0 : 512;
         const double cy = r.owned ? owner.y + owner.height / 2.0 : 384;
         screen_rect f = x11_frame_rect(box);
-        EXPECT_TRUE(in_place(f.x, f.width, cx, 1024) && in_place(f.y, f.height, cy, 768))
+        EXPECT_TRUE(box_in_place(f.x, f.width, cx, 1024) && box_in_place(f.y, f.height, cy, 768))
             << title << "'s frame " << f << ", box " << x11_client_rect(box) << "; centre wanted (" << cx << ", "
-            << cy << "), owner " << owner << "; places:" << shown(places);
+            << cy << "), owner " << owner << "; places:" << box_places_shown(places);
         ASSERT_TRUE(x11_send_close(box));
         ASSERT_TRUE(eventually([&] { return !x11_window_viewable(box); }));
     }

@@ -35,6 +35,11 @@ struct dx_connection {
     XftFont* bold = nullptr;
     XIM im = nullptr;
     std::vector<std::pair<uint32_t, XftColor>>* colours = nullptr;
+    // An unmapped window whose moves go through the window manager after a
+    // frame-extents request (see ask_frame_extents); made at the first request and kept,
+    // so that no window of ours comes and goes under other clients' reading of the tree.
+    Window mark = 0;
+    int32_t mark_x = -100;
 };
 
 struct dx_window {
@@ -212,9 +217,14 @@ void place(dx_window* w, int32_t* x, int32_t* y) {
 
 // A window manager that offers it tells the frame's extents before the window is
 // mapped (on the window, as _NET_FRAME_EXTENTS), so that the frame is placed whole at
-// once. The answer is awaited for at most 200 ms, woken by the property's change; one
-// that lets a request go unanswered (fluxbox lists the request and never answers) is
+// once. A manager takes its clients' requests in turn: the move of an unmapped window
+// of ours, asked right after the request, reaches it after the request, and when it
+// grants the move without having answered, the request went unanswered (fluxbox lists
+// it and never answers). Without that sign (a manager that does not grant the move)
+// the answer is awaited for at most 200 ms. One that lets a request go unanswered is
 // not asked again.
+constexpr int answer_deadline_ms = 200;
+
 void ask_frame_extents(dx_window* w) {
     Display* d = w->display;
     Window root = RootWindow(d, w->screen);
@@ -224,29 +234,50 @@ void ask_frame_extents(dx_window* w) {
     for (unsigned long atom : x11_property_items(d, root, supported, XA_ATOM, 4096))
         offered = offered || atom == request;
     if (!offered) return;
+    dx_connection* c = w->connection;
+    if (!c->mark) {
+        XSetWindowAttributes attributes;
+        attributes.event_mask = StructureNotifyMask;
+        c->mark = XCreateWindow(d, root, c->mark_x, -100, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask,
+                                &attributes);
+    }
+    const Window mark = c->mark;
+    // Its earlier moves are answered already, or come before this one's: only a
+    // notice of the place asked now counts.
+    c->mark_x = c->mark_x == -100 ? -99 : -100;
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w->window;
     e.xclient.message_type = request;
     e.xclient.format = 32;
     XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XMoveWindow(d, mark, c->mark_x, -100);
     XFlush(d);
-    for (uint64_t deadline = now_ms() + 200;;) {
+    bool passed = false;
+    for (uint64_t deadline = now_ms() + answer_deadline_ms;;) {
         if (x11_frame_extents(d, w->window, w->extents)) {
             w->extents_told = w->extents_known = true;
             x11_manager_note_dialog_extents(w->manager, w->extents);
-            return;
+            break;
         }
-        // Property changes on the unmapped window (the answer among them); nothing
-        // else reads them.
+        // Property changes on the unmapped window (the answer among them), and the
+        // mark's move; nothing else reads them. The answer, when it comes, comes before
+        // the move: it is looked for once more after the move is seen.
         XEvent change;
         bool changed = false;
         while (XCheckTypedWindowEvent(d, w->window, PropertyNotify, &change)) changed = true;
         if (changed) continue;
+        if (passed) {
+            x11_manager_note_unanswered(w->manager);
+            break;
+        }
+        while (XCheckTypedWindowEvent(d, mark, ConfigureNotify, &change))
+            passed = passed || change.xconfigure.x == c->mark_x;
+        if (passed) continue;
         uint64_t now = now_ms();
         if (now >= deadline) {
             x11_manager_note_unanswered(w->manager);
-            return;
+            break;
         }
         pollfd p{ConnectionNumber(d), POLLIN, 0};
         poll(&p, 1, int(std::min<uint64_t>(deadline - now, 10)));
@@ -258,11 +289,85 @@ bool holds(const x11_rect& outer, const x11_rect& inner) {
            outer.y + outer.height >= inner.y + inner.height;
 }
 
+// A window manager that names no check window (twm) declares nothing of its frames
+// and puts a window's frame at its place asked at the map whatever its gravity: a box
+// without an owner, its frame unknown, would show off its place and move. Where the
+// program's window has not shown that manager's frame (a console program, or one whose
+// window has not shown yet), a window that the user never sees is framed once: 1 x 1,
+// mapped far outside the screen, taking no focus (no input, user time 0) and asking to
+// be kept off task bars and pagers, and withdrawn as soon as its frame shows. The
+// frame it shows is noted as the program's window's would be; false without one
+// within the answer's deadline.
+bool probe_frame(dx_window* w) {
+    Display* d = w->display;
+    Window root = RootWindow(d, w->screen);
+    XSetWindowAttributes attributes;
+    attributes.event_mask = StructureNotifyMask;
+    Window probe = XCreateWindow(d, root, -10000, -10000, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                 CWEventMask, &attributes);
+    if (XSizeHints* hints = XAllocSizeHints()) {
+        hints->flags = USPosition | PPosition | PMinSize | PMaxSize | PWinGravity;
+        hints->x = hints->y = -10000;
+        hints->min_width = hints->max_width = hints->min_height = hints->max_height = 1;
+        hints->win_gravity = NorthWestGravity;
+        XSetWMNormalHints(d, probe, hints);
+        XFree(hints);
+    }
+    if (XWMHints* wm = XAllocWMHints()) {
+        wm->flags = InputHint | StateHint;
+        wm->input = False;
+        wm->initial_state = NormalState;
+        XSetWMHints(d, probe, wm);
+        XFree(wm);
+    }
+    Atom states[2] = {XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                      XInternAtom(d, "_NET_WM_STATE_SKIP_PAGER", False)};
+    XChangeProperty(d, probe, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states), 2);
+    long never = 0;
+    XChangeProperty(d, probe, XInternAtom(d, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&never), 1);
+    set_atom_property(d, probe, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
+    XMapWindow(d, probe);
+    XFlush(d);
+    bool framed = false;
+    int32_t extents[4] = {0, 0, 0, 0};
+    for (uint64_t deadline = now_ms() + answer_deadline_ms; !framed;) {
+        // Mapped by the manager once it is in its frame.
+        XEvent e;
+        bool mapped = false;
+        while (XCheckTypedWindowEvent(d, probe, MapNotify, &e)) mapped = true;
+        x11_frame_place p;
+        if (mapped && x11_frame_of(d, probe, &p) && holds(p.frame, p.client) && !(p.frame == p.client)) {
+            extents[0] = p.client.x - p.frame.x;
+            extents[2] = p.client.y - p.frame.y;
+            extents[1] = p.frame.width - p.client.width - extents[0];
+            extents[3] = p.frame.height - p.client.height - extents[2];
+            framed = true;
+            break;
+        }
+        uint64_t now = now_ms();
+        if (now >= deadline) break;
+        pollfd f{ConnectionNumber(d), POLLIN, 0};
+        poll(&f, 1, int(std::min<uint64_t>(deadline - now, 10)));
+    }
+    XWithdrawWindow(d, probe, w->screen);
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    XEvent gone;
+    while (XCheckWindowEvent(d, probe, StructureNotifyMask, &gone)) {
+    }
+    if (framed) x11_manager_note_window_extents(w->manager, extents);
+    return framed;
+}
+
 // The frame's extents before the map: as the window manager showed them for an earlier
 // dialog, else as it tells them now, else as it frames the owner (the same manager
 // gives a dialog the frame it gives the owner, or the check finds out), except that a
 // window of fixed size has no resize handle along its bottom, which some give the
-// owner (fluxbox, openbox): its bottom edge is taken as wide as the sides.
+// owner (fluxbox, openbox): its bottom edge is taken as wide as the sides. A box
+// without an owner, under a manager that declares nothing of its frames, takes the
+// frame it gave the program's window (or a probe).
 void learn_extents(dx_window* w) {
     x11_manager_memory known = x11_manager_recall(w->manager);
     if (known.move_offset_known) w->move_offset[0] = known.move_offset[0], w->move_offset[1] = known.move_offset[1];
@@ -272,14 +377,23 @@ void learn_extents(dx_window* w) {
         return;
     }
     if (!known.request_unanswered) ask_frame_extents(w);
+    if (w->extents_known) return;
     x11_frame_place owner;
-    if (w->extents_known || !w->owner || !x11_frame_of(w->display, w->owner, &owner) ||
-        !holds(owner.frame, owner.client))
+    if (w->owner) {
+        if (!x11_frame_of(w->display, w->owner, &owner) || !holds(owner.frame, owner.client)) return;
+        w->extents[0] = owner.client.x - owner.frame.x;
+        w->extents[2] = owner.client.y - owner.frame.y;
+        w->extents[1] = owner.frame.width - owner.client.width - w->extents[0];
+        w->extents[3] = std::min(w->extents[0], w->extents[1]);
+        w->extents_known = true;
         return;
-    w->extents[0] = owner.client.x - owner.frame.x;
-    w->extents[2] = owner.client.y - owner.frame.y;
-    w->extents[1] = owner.frame.width - owner.client.width - w->extents[0];
-    w->extents[3] = std::min(w->extents[0], w->extents[1]);
+    }
+    if (!w->manager.managed || w->manager.check) return;
+    if (!known.window_extents_known) {
+        if (!probe_frame(w)) return;
+        known = x11_manager_recall(w->manager);
+    }
+    for (int i = 0; i < 4; i++) w->extents[i] = known.window_extents[i];
     w->extents_known = true;
 }
 

@@ -75,6 +75,12 @@ target_state target;
 bool full_state_owed = false;
 int64_t full_state_until = 0;
 
+// The frame the window manager gives the window, noted for the manager once the
+// window first stands framed and still (and again under a manager that frames it
+// anew): the dialogs take it as their frame where the manager tells them none.
+bool frame_noted = false;
+int64_t note_frame_at = 0;
+
 bool frame_corner(place* at) {
     x11_frame_place p;
     if (!x11_frame_of(display, ours, &p)) return false;
@@ -233,6 +239,23 @@ void check_target() {
     XFlush(display);
 }
 
+// A window in full screen shows no frame, and one not yet framed no manager's frame.
+void note_frame() {
+    int64_t ticks = GetTicks();
+    if (frame_noted || hidden || full || ticks < note_frame_at) return;
+    note_frame_at = ticks + settle_ms;
+    if (!viewable() || shown_full_screen()) return;
+    x11_manager_key manager = x11_manager_now(display);
+    if (manager.managed && !frame.load()) return;
+    x11_frame_place p;
+    if (!x11_frame_of(display, ours, &p)) return;
+    const x11_rect &f = p.frame, &c = p.client;
+    if (c.x < f.x || c.y < f.y || c.x + c.width > f.x + f.width || c.y + c.height > f.y + f.height) return;
+    const int32_t extents[4] = {c.x - f.x, f.x + f.width - c.x - c.width, c.y - f.y, f.y + f.height - c.y - c.height};
+    x11_manager_note_window_extents(manager, extents);
+    frame_noted = true;
+}
+
 void enter_full_screen() {
     if (!display || full) return;
     if (hidden) {
@@ -353,11 +376,14 @@ bool x11_place_error_expected(const XErrorEvent* error) {
 void x11_place_geometry_changed() {
     if (!display) return;
     glut_window_metrics_may_change();
-    if (target.active) target.check_at = GetTicks() + settle_ms;
+    int64_t ticks = GetTicks();
+    if (target.active) target.check_at = ticks + settle_ms;
+    note_frame_at = ticks + settle_ms;
 }
 
 void x11_place_idle() {
     if (display && target.active) check_target();
+    if (display) note_frame();
     if (display && full_state_owed) {
         if (!full || hidden || covering || GetTicks() > full_state_until) {
             full_state_owed = false;
@@ -376,6 +402,8 @@ void x11_place_reparented() {
     if (!display) return;
     glut_window_metrics_may_change();
     watch_frame();
+    frame_noted = false;
+    note_frame_at = GetTicks() + settle_ms;
 }
 
 void x11_place_hiding() {

@@ -39,7 +39,9 @@ bool x11_place_error_expected(const XErrorEvent* error);
 // frame extents changed; the window was reparented.
 void x11_place_geometry_changed();
 void x11_place_reparented();
-// Idle callback: a place still to be reached is checked once the window is still.
+// Idle callback: a place still to be reached is checked once the window is still, and
+// the frame the window manager gives the window is noted for the dialogs once it shows
+// (platform/x11_manager_memory.h).
 void x11_place_idle();
 
 // Just before the library's own hide, move or show: the hidden window's place is its

@@ -70,6 +70,13 @@ void x11_manager_note_dialog_extents(const x11_manager_key& key, const int32_t e
     m.dialog_extents_known = true;
 }
 
+void x11_manager_note_window_extents(const x11_manager_key& key, const int32_t extents[4]) {
+    std::lock_guard<std::mutex> hold(memory_lock());
+    x11_manager_memory& m = memory_of(key);
+    for (int i = 0; i < 4; i++) m.window_extents[i] = extents[i];
+    m.window_extents_known = true;
+}
+
 void x11_manager_note_move_offset(const x11_manager_key& key, int32_t dx, int32_t dy) {
     if (std::abs(dx) > x11_most_move_offset || std::abs(dy) > x11_most_move_offset) return;
     std::lock_guard<std::mutex> hold(memory_lock());

@@ -31,11 +31,17 @@ struct x11_manager_memory {
     // frame's inside corner.
     bool move_offset_known = false;
     int32_t move_offset[2] = {0, 0};
+    // The frame's extents around the program's own window as it first showed framed:
+    // a guess for a dialog's frame where the manager tells none (twm gives every window
+    // the same frame), which the dialog's check confirms or corrects.
+    bool window_extents_known = false;
+    int32_t window_extents[4] = {0, 0, 0, 0};
 };
 x11_manager_memory x11_manager_recall(const x11_manager_key& key);
 
 void x11_manager_note_unanswered(const x11_manager_key& key);
 void x11_manager_note_dialog_extents(const x11_manager_key& key, const int32_t extents[4]);
+void x11_manager_note_window_extents(const x11_manager_key& key, const int32_t extents[4]);
 void x11_manager_note_move_offset(const x11_manager_key& key, int32_t dx, int32_t dy);
 
 // An offset seen after a move is believed only this small: a manager that keeps a frame
