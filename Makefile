@@ -46,16 +46,18 @@ deps-fuzz:
 # object: `make test` after `make run` builds only what the demo did not need.
 CONFIG = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR=ON
 
+BUILD_MAIN = scripts/build $(BUILD) $(JOBS) -- $(CONFIG) -DZV_REQUIRE_TESTS=ON
+BUILD_ASAN = scripts/build $(ASAN) $(JOBS) unit_tests stress_tests -- \
+  -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WERROR=ON -DZV_REQUIRE_TESTS=ON
+BUILD_TSAN = scripts/build $(TSAN) $(JOBS) $(foreach m,$(TSAN_MODULES),test_$(m)) stress_tests -- \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_WERROR=ON -DZV_REQUIRE_TESTS=ON
+
 build: deps-test
-	@scripts/build $(BUILD) $(JOBS) -- $(CONFIG) -DZV_REQUIRE_TESTS=ON
-
+	@$(BUILD_MAIN)
 build-asan: deps-test
-	@scripts/build $(ASAN) $(JOBS) unit_tests stress_tests -- \
-	  -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WERROR=ON -DZV_REQUIRE_TESTS=ON
-
+	@$(BUILD_ASAN)
 build-tsan: deps-test
-	@scripts/build $(TSAN) $(JOBS) $(foreach m,$(TSAN_MODULES),test_$(m)) stress_tests -- \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_WERROR=ON -DZV_REQUIRE_TESTS=ON
+	@$(BUILD_TSAN)
 
 # libFuzzer with ASan and UBSan: clang for the library and the targets.
 build-fuzz: deps-fuzz
@@ -84,23 +86,35 @@ run: deps-run
 # foreground would change the caller's terminal or read what is typed. Leaks are
 # checked per test by ctest: run whole, the modules' test resets drop what earlier
 # tests allocated, which would read as leaks.
+# The window tests (tests/e2e: one at a time, each on an X server of its own) mostly
+# wait on their programs and servers: they run while the sanitizer builds compile, in a
+# session of their own (ended if a build fails), their stage's lines kept in
+# $(BUILD)/tests/e2e/Testing/stage.txt and shown when it ends.
 # Each stage says one line and shows its failures whole; every stage runs, and the
 # summary names each skipped test with its reason, then the failed tests and stages
 # (last, where a log's tail shows them).
-test: build build-asan build-tsan
+E2E = $(BUILD)/tests/e2e
+test: deps-test
 	@start=$$(date +%s); failed=""; \
-	scripts/run-tests $(BUILD) $(JOBS) || failed="$$failed, ctest $(BUILD)"; \
+	$(BUILD_MAIN) || exit 1; \
+	mkdir -p $(E2E)/Testing; \
+	setsid scripts/run-tests $(E2E) $(JOBS) >$(E2E)/Testing/stage.txt 2>&1 </dev/null & e2e=$$!; \
+	echo "ctest e2e: started, beside the sanitizer builds"; \
+	if ! $(BUILD_ASAN) || ! $(BUILD_TSAN); then kill -- -$$e2e 2>/dev/null; wait $$e2e; exit 1; fi; \
+	scripts/run-tests $(BUILD) $(JOBS) -LE e2e || failed="$$failed, ctest $(BUILD)"; \
 	scripts/run-unit-binaries $(BUILD) $(JOBS) || failed="$$failed, unit binaries $(BUILD)"; \
 	scripts/run-tests $(ASAN) $(JOBS) -LE e2e || failed="$$failed, ctest $(ASAN)"; \
 	ASAN_OPTIONS=detect_leaks=0 scripts/run-unit-binaries $(ASAN) $(JOBS) || \
 	  failed="$$failed, unit binaries $(ASAN)"; \
 	TSAN_OPTIONS="history_size=7" scripts/run-tests $(TSAN) $(JOBS) -R '$(TSAN_TESTS)' || \
 	  failed="$$failed, ctest $(TSAN)"; \
-	scripts/run-tests --skipped $(BUILD) $(ASAN) $(TSAN); \
-	scripts/run-tests --failed $(BUILD) $(ASAN) $(TSAN); \
+	scripts/run-tests --follow $$e2e $(E2E); wait $$e2e || failed="$$failed, ctest e2e"; \
+	cat $(E2E)/Testing/stage.txt; \
+	scripts/run-tests --skipped $(BUILD) $(E2E) $(ASAN) $(TSAN); \
+	scripts/run-tests --failed $(BUILD) $(E2E) $(ASAN) $(TSAN); \
 	s=$$(($$(date +%s) - start)); took="$$((s / 60))m$$((s % 60))s"; \
 	if [ -n "$$failed" ]; then echo "make test: FAILED in $$took: $${failed#, }"; exit 1; fi; \
-	echo "make test: every stage passed, tests in $$took"
+	echo "make test: every stage passed, builds and tests in $$took"
 
 # Builds every benchmark of bench/ and runs each, printing its table: the Google
 # Benchmark programs under Xvfb (some open a window), then the latency benchmark, which
