@@ -138,6 +138,22 @@ TEST_F(BeepSound, TheBellRingsWhereNoServerPlaysAndNothingIsSaid) {
     }
 }
 
+TEST_F(BeepSound, ARemoteShellThatNamesItsServerHearsTheTone) {
+    START_SERVER_OR_SKIP();
+    std::string socket;
+    for (const auto& [name, value] : server.client_environment())
+        if (name == "PULSE_RUNTIME_PATH") socket = "unix:" + value + "/native";
+    setenv("SSH_CLIENT", "10.0.0.1 50000 22", 1);
+    setenv("PULSE_SERVER", socket.c_str(), 1);
+    dialog_reset_for_tests();
+    fake_backend::install();
+    beep_set_sound_player(beep_sound_play);
+    ndlg_beep();
+    unsetenv("PULSE_SERVER");
+    expect_beep_tones(tones_in(server.stop_recording()), 1);
+    EXPECT_EQ(fake_backend::beeps, 0);
+}
+
 TEST_F(BeepSound, WithLoggingOnTheAudioScopeSaysWhyTheBellRings) {
     scoped_env handlers("ORVONX_LOG_HANDLERS", "console");
     scoped_env scopes("ORVONX_LOG_SCOPES", "libzv-audio");

@@ -57,7 +57,7 @@ environment& env() {
     static auto* e = new environment;
     return *e;
 }
-bool has_display = false, has_tmpdir = false, has_path = false, has_ssh_client = false;
+bool has_display = false, has_tmpdir = false, has_path = false, has_ssh_client = false, has_pulse_server = false;
 
 dialog_backend backends[3];
 
@@ -72,6 +72,7 @@ void read_environment() {
     read("TMPDIR", &env().tmpdir, &has_tmpdir);
     read("PATH", &env().path, &has_path);
     read("SSH_CLIENT", &ssh, &has_ssh_client);
+    read("PULSE_SERVER", &ssh, &has_pulse_server);
 }
 
 bool terminal() { return isatty(0) || isatty(1); }
@@ -118,7 +119,9 @@ void dialog_reset_for_tests() {
     gui_alert_set_box(dialog_alert_box);  // as start-up leaves it
 }
 
-bool dialog_remote_session() { return has_ssh_client; }
+// A sound server named outright (one forwarded over the remote shell) plays where the
+// user is.
+bool dialog_remote_session() { return has_ssh_client && !has_pulse_server; }
 
 const char* dialog_env_display() { return has_display ? env().display.c_str() : nullptr; }
 const char* dialog_env_tmpdir() { return has_tmpdir ? env().tmpdir.c_str() : nullptr; }

@@ -56,7 +56,8 @@ void dialog_global_init();
 void dialog_reset_for_tests();
 // The beep's sound-server player (beep_sound_play, or none).
 void beep_set_sound_player(bool (*play)());
-// A remote shell: SSH_CLIENT was set at start-up.
+// A remote shell that names no sound server: SSH_CLIENT was set at start-up and
+// PULSE_SERVER was not.
 bool dialog_remote_session();
 
 // What start-up read of the environment (null when unset).
