@@ -176,15 +176,8 @@ TEST_P(FirstAppearance, ABoxShowsItsTextAtItsPlaceCentredOnItsOwnerOrTheDesktop)
     EXPECT_LE(requests.seen(), 1) << "frame-extents requests";
 }
 
-std::string manager_name(const ::testing::TestParamInfo<window_manager>& info) {
-    return window_manager_name(info.param);
-}
-
 INSTANTIATE_TEST_SUITE_P(WindowManagers, FirstAppearance,
-                         ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity,
-                                           window_manager::kwin, window_manager::twm, window_manager::xfwm4,
-                                           window_manager::fluxbox, window_manager::icewm, window_manager::marco,
-                                           window_manager::mutter),
-                         manager_name);
+                         ::testing::ValuesIn(every_window_manager),
+                         window_manager_test_name);
 
 }  // namespace

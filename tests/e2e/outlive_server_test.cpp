@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "support/child.h"
 #include "support/scenario.h"
 #include "support/x11_probe.h"
+#include "support/xephyr.h"
 
 extern char** environ;
 
@@ -41,16 +41,7 @@ private_server server_start() {
     server.process = child_start({"Xvfb", "-nolisten", "tcp", "-noreset", "-screen", "0", "640x480x24", "-displayfd",
                                   std::to_string(fds[1])});
     close(fds[1]);
-    std::string number;
-    char c = 0;
-    for (int64_t deadline = monotonic_ms() + 10000; server.process.pid > 0 && monotonic_ms() < deadline;) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 100) != 1) continue;
-        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-        number += c;
-    }
-    close(fds[0]);
-    if (c == '\n' && !number.empty()) server.display = ":" + number;
+    server.display = x_server_display(server.process, fds[0]);
     return server;
 }
 

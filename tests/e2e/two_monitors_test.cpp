@@ -250,8 +250,6 @@ TEST_P(MonitorsUnderManager, FullScreenAndATallBoxStayOnTheirMonitor) {
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, MonitorsUnderManager,
                          ::testing::Values(window_manager::none, window_manager::openbox),
-                         [](const ::testing::TestParamInfo<window_manager>& info) {
-                             return std::string(window_manager_name(info.param));
-                         });
+                         window_manager_test_name);
 
 }  // namespace

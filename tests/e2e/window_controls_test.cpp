@@ -240,8 +240,6 @@ TEST_P(WindowPlace, FrameAndScreenXYFollowMovesFullScreenHideAndShow) {
 INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowPlace,
                          ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity,
                                            window_manager::twm),
-                         [](const ::testing::TestParamInfo<window_manager>& info) {
-                             return std::string(window_manager_name(info.param));
-                         });
+                         window_manager_test_name);
 
 }  // namespace

@@ -488,21 +488,17 @@ TEST_P(AbsurdExtents, AreTakenAsAbsent) {
     EXPECT_TRUE(eventually([&] { return settled() == "2 100 80 0 0"; })) << answer();
 }
 
-std::string manager_name(const ::testing::TestParamInfo<window_manager>& info) {
-    return window_manager_name(info.param);
-}
-
 INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowModes,
                          ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity),
-                         manager_name);
+                         window_manager_test_name);
 INSTANTIATE_TEST_SUITE_P(WindowManagers, DialogPlace,
                          ::testing::Values(window_manager::none, window_manager::openbox, window_manager::metacity,
                                            window_manager::kwin),
-                         manager_name);
-INSTANTIATE_TEST_SUITE_P(WindowManagers, ReframedWindow, ::testing::Values(window_manager::reframing), manager_name);
+                         window_manager_test_name);
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ReframedWindow, ::testing::Values(window_manager::reframing), window_manager_test_name);
 INSTANTIATE_TEST_SUITE_P(WindowManagers, AbsurdExtents, ::testing::Values(window_manager::absurd_extents),
-                         manager_name);
-INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowTitle, ::testing::Values(window_manager::none), manager_name);
-INSTANTIATE_TEST_SUITE_P(WindowManagers, ForeignFrame, ::testing::Values(window_manager::none), manager_name);
+                         window_manager_test_name);
+INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowTitle, ::testing::Values(window_manager::none), window_manager_test_name);
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ForeignFrame, ::testing::Values(window_manager::none), window_manager_test_name);
 
 }  // namespace

@@ -34,6 +34,10 @@ const char* window_manager_name(window_manager manager) {
 
 void PrintTo(window_manager manager, std::ostream* out) { *out << window_manager_name(manager); }
 
+std::string window_manager_test_name(const ::testing::TestParamInfo<window_manager>& info) {
+    return window_manager_name(info.param);
+}
+
 namespace {
 
 // A window manager destroys its frames when it likes (the reframing one all the

@@ -10,6 +10,8 @@
 // process group of its own with whatever it starts (xfwm4 its own D-Bus session and
 // settings daemon), which ends with it.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 
@@ -21,6 +23,14 @@ enum class window_manager {
 
 const char* window_manager_name(window_manager manager);
 void PrintTo(window_manager manager, std::ostream* out);
+// A parameterised test's name for its manager.
+std::string window_manager_test_name(const ::testing::TestParamInfo<window_manager>& info);
+
+// The desktops the window kits run under: no manager and the nine real ones.
+inline constexpr window_manager every_window_manager[] = {
+    window_manager::none,  window_manager::openbox, window_manager::metacity, window_manager::kwin,
+    window_manager::twm,   window_manager::xfwm4,   window_manager::fluxbox,  window_manager::icewm,
+    window_manager::marco, window_manager::mutter};
 
 struct running_window_manager {
     window_manager manager = window_manager::none;

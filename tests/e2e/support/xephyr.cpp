@@ -18,19 +18,23 @@ xephyr_server xephyr_start(const std::vector<std::string>& screen_sizes) {
     argv.insert(argv.end(), {"-ac", "-nolisten", "tcp", "-noreset", "-displayfd", std::to_string(fds[1])});
     server.process = child_start(argv);
     close(fds[1]);
+    server.display = x_server_display(server.process, fds[0]);
+    if (server.display.empty()) xephyr_stop(server);
+    return server;
+}
+
+std::string x_server_display(const child_process& server, int read_fd) {
     std::string number;
     int64_t deadline = monotonic_ms() + 10000;
     char c = 0;
-    while (server.process.pid > 0 && monotonic_ms() < deadline) {
-        pollfd p{fds[0], POLLIN, 0};
+    while (server.pid > 0 && monotonic_ms() < deadline) {
+        pollfd p{read_fd, POLLIN, 0};
         if (poll(&p, 1, 100) != 1) continue;
-        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        if (read(read_fd, &c, 1) != 1 || c == '\n') break;
         number += c;
     }
-    close(fds[0]);
-    if (c == '\n' && !number.empty()) server.display = ":" + number;
-    else xephyr_stop(server);
-    return server;
+    close(read_fd);
+    return c == '\n' && !number.empty() ? ":" + number : "";
 }
 
 void xephyr_stop(xephyr_server& server) {
