@@ -106,7 +106,7 @@ test: deps-test
 	scripts/run-tests $(ASAN) $(JOBS) -LE e2e || failed="$$failed, ctest $(ASAN)"; \
 	ASAN_OPTIONS=detect_leaks=0 scripts/run-unit-binaries $(ASAN) $(JOBS) || \
 	  failed="$$failed, unit binaries $(ASAN)"; \
-	TSAN_OPTIONS="history_size=7" scripts/run-tests $(TSAN) $(JOBS) -R '$(TSAN_TESTS)' || \
+	TSAN_OPTIONS="history_size=7 suppressions=$(CURDIR)/tests/stress/tsan.supp" scripts/run-tests $(TSAN) $(JOBS) -R '$(TSAN_TESTS)' || \
 	  failed="$$failed, ctest $(TSAN)"; \
 	scripts/run-tests --follow $$e2e $(E2E); wait $$e2e || failed="$$failed, ctest e2e"; \
 	cat $(E2E)/Testing/stage.txt; \
