@@ -39,13 +39,10 @@ void expect_beep_tones(const std::vector<recorded_tone>& tones, size_t count) {
     }
 }
 
-class BeepSound : public ::testing::Test {
+class BeepSound : public DialogTest {
 protected:
     void SetUp() override {
-        setenv("DISPLAY", ":99", 1);
-        unsetenv("SSH_CLIENT");
-        dialog_reset_for_tests();
-        fake_backend::install();
+        DialogTest::SetUp();
         beep_set_sound_player(beep_sound_play);
         beep_sound_reset_for_tests();
         server.use_here();

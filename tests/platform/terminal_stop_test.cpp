@@ -502,7 +502,9 @@ struct command_case {
 
 void PrintTo(const command_case& c, std::ostream* out) { *out << c.name; }
 
-class TerminalShell : public ::testing::TestWithParam<command_case> {
+// Cases that run the program under an interactive shell: skipped where either is missing.
+template <typename Case>
+class UnderAShell : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
 #ifndef ZV_TERMINAL_WAITS
@@ -511,6 +513,8 @@ protected:
         if (access(shells[0].argv[0], X_OK) != 0) GTEST_SKIP() << "no shell";
     }
 };
+
+class TerminalShell : public UnderAShell<command_case> {};
 
 // The commands name the program (their parent): one reads a line from the terminal, the
 // other only waits (an end of the program by a signal of its own leaves a command that
@@ -626,15 +630,7 @@ struct hang_up_case {
 
 void PrintTo(const hang_up_case& c, std::ostream* out) { *out << c.name; }
 
-class TerminalHangUp : public ::testing::TestWithParam<hang_up_case> {
-protected:
-    void SetUp() override {
-#ifndef ZV_TERMINAL_WAITS
-        GTEST_SKIP() << "the program is not built in this configuration";
-#endif
-        if (access(shells[0].argv[0], X_OK) != 0) GTEST_SKIP() << "no shell";
-    }
-};
+class TerminalHangUp : public UnderAShell<hang_up_case> {};
 
 // A program in SHELL, its command a shell running another program, when the terminal
 // closes: the program and everything its command started end, as they would had the
