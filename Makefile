@@ -89,7 +89,9 @@ run: deps-run
 # The window tests (tests/e2e: one at a time, each on an X server of its own) mostly
 # wait on their programs and servers: they run while the sanitizer builds compile, in a
 # session of their own (ended if a build fails), their stage's lines kept in
-# $(BUILD)/tests/e2e/Testing/stage.txt and shown when it ends.
+# $(BUILD)/tests/e2e/Testing/stage.txt and shown when it ends. The builds run niced: a
+# window test's bounds (a snap-back, a close within 200 ms) are the program's, and a
+# compile must not take the core it is waiting for.
 # Each stage says one line and shows its failures whole; every stage runs, and the
 # summary names each skipped test with its reason, then the failed tests and stages
 # (last, where a log's tail shows them).
@@ -100,7 +102,7 @@ test: deps-test
 	mkdir -p $(E2E)/Testing; \
 	setsid scripts/run-tests $(E2E) $(JOBS) >$(E2E)/Testing/stage.txt 2>&1 </dev/null & e2e=$$!; \
 	echo "ctest e2e: started, beside the sanitizer builds"; \
-	if ! $(BUILD_ASAN) || ! $(BUILD_TSAN); then kill -- -$$e2e 2>/dev/null; wait $$e2e; exit 1; fi; \
+	if ! nice -n 10 $(BUILD_ASAN) || ! nice -n 10 $(BUILD_TSAN); then kill -- -$$e2e 2>/dev/null; wait $$e2e; exit 1; fi; \
 	scripts/run-tests $(BUILD) $(JOBS) -LE e2e || failed="$$failed, ctest $(BUILD)"; \
 	scripts/run-unit-binaries $(BUILD) $(JOBS) || failed="$$failed, unit binaries $(BUILD)"; \
 	scripts/run-tests $(ASAN) $(JOBS) -LE e2e || failed="$$failed, ctest $(ASAN)"; \
