@@ -4,10 +4,11 @@
 // clicks, wheel and drags, window-manager moves and resizes, iconify and restore,
 // keyboard layout switches) and answers every dialog with Return or Escape. Before
 // the end it asks the program for a leak check, then sends the close request.
-// It fails on a runtime error line, on a heartbeat stalled 5 s (after printing the
-// program's windows as the server has them and every thread's backtrace), on a crash
-// or early end, on a close request that does not end the program with exit code 0
-// within 3 s, and on any sanitizer report.
+// It fails on a runtime error line, on a heartbeat stalled 5 s with no dialog on screen
+// (after printing the program's windows as the server has them and every thread's
+// backtrace), on a leak check unfinished after 120 s, on a crash or early end, on a
+// close request that does not end the program with exit code 0 within 3 s, and on any
+// sanitizer report.
 //   zv_stress_driver PROGRAM SECONDS SEED OUT-FOLDER SUPPRESSIONS-FOLDER asan|tsan
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -276,6 +277,7 @@ bool inside(int& x, int& y) {
 
 // Keys go to the program's window, as after a click on it, unless a dialog has them.
 bool dialog_open = false;
+int64_t dialog_seen_at = 0;  // when a dialog of the program was last seen on screen
 void focus_program() {
     Window focus;
     int revert;
@@ -406,6 +408,7 @@ void answer_dialogs() {
     for (Window w : windows) {
         if (class_of(w) != "ZvDialog" || !viewable(w)) continue;
         dialog_open = true;
+        dialog_seen_at = now_ms();
         if (dialogs_seen.insert(w).second) dialogs_answered++;
         XRaiseWindow(dpy, w);
         XSetInputFocus(dpy, w, RevertToPointerRoot, CurrentTime);
@@ -424,7 +427,7 @@ int64_t last_heartbeat_at = 0;
 std::string last_heartbeat;
 std::vector<std::string> failures;
 size_t lines_read = 0;
-bool leak_check_done = false;
+bool leak_check_asked = false, leak_check_done = false;
 std::optional<int> exit_status;  // the program's raw wait status once it ended
 
 void fail(const std::string& why) {
@@ -515,7 +518,10 @@ bool program_healthy() {
             fail("the program ended early with exit code " + std::to_string(WEXITSTATUS(*exit_status)));
         return false;
     }
-    if (now_ms() - last_heartbeat_at > 5000) {
+    // The heartbeat comes from the program's statement loop, which a dialog holds until
+    // it is answered and the leak check holds while it runs (its own limit is 120 s):
+    // a stall is 5 s of silence with neither.
+    if (!leak_check_asked && now_ms() - std::max(last_heartbeat_at, dialog_seen_at) > 5000) {
         fail("the heartbeat stalled for 5 s; the last: " + last_heartbeat);
         windows_state();
         backtraces();
@@ -649,6 +655,7 @@ int main(int argc, char** argv) {
         XSync(dpy, False);
         threads_at_end = threads_of(program);
         if (FILE* f = fopen((out_folder + "/leak-check").c_str(), "w")) fclose(f);
+        leak_check_asked = true;
         for (int64_t until = now_ms() + 120000; !leak_check_done && now_ms() < until && program_healthy();) {
             answer_dialogs();
             sleep_ms(50);
