@@ -518,6 +518,7 @@ void windows_state() {
 }
 
 constexpr int64_t stall_ms = 20000;
+int64_t longest_silence = 0;  // of the heartbeat with no dialog on screen, before the leak check
 
 // Checks the program: still running, heartbeat fresh. False once it must stop.
 bool program_healthy() {
@@ -536,9 +537,16 @@ bool program_healthy() {
     // a stall is silence with neither. A statement may wait for the window thread, which
     // under a sanitizer and load takes seconds over a new GL context's shaders; a
     // deadlock stays, and one late in the run stops the leak check.
-    if (!leak_check_asked && now_ms() - std::max(last_heartbeat_at, dialog_seen_at) > stall_ms) {
+    int64_t silence = now_ms() - std::max(last_heartbeat_at, dialog_seen_at);
+    if (!leak_check_asked) longest_silence = std::max(longest_silence, silence);
+    if (!leak_check_asked && silence > stall_ms) {
         fail("the heartbeat stalled for " + std::to_string(stall_ms / 1000) + " s; the last: " + last_heartbeat);
         windows_state();
+        // Every window on the server, in its frame: a dialog that the program waits in
+        // and the server lacks shows by its absence.
+        fflush(stdout);
+        if (system("xwininfo -root -tree") != 0) printf("stress: xwininfo could not list the windows\n");
+        fflush(stdout);
         backtraces();
         return false;
     }
@@ -738,8 +746,9 @@ int main(int argc, char** argv) {
     printf("stress: seed %llu; program: %s\n", static_cast<unsigned long long>(seed), last_heartbeat.c_str());
     printf("stress: %lld input events:", static_cast<long long>(total));
     for (const auto& [kind, n] : events) printf(" %s %lld,", kind.c_str(), static_cast<long long>(n));
-    printf(" dialogs answered %lld; threads %d at the start, %d at the end\n", static_cast<long long>(dialogs_answered),
-           threads_at_start, threads_at_end);
+    printf(" dialogs answered %lld; threads %d at the start, %d at the end; the heartbeat's longest silence %lld ms\n",
+           static_cast<long long>(dialogs_answered), threads_at_start, threads_at_end,
+           static_cast<long long>(longest_silence));
     printf("stress: %s (replay: make stress MINUTES=... SEED=%llu)\n", failures.empty() ? "PASS" : "FAIL",
            static_cast<unsigned long long>(seed));
     XCloseDisplay(dpy);
