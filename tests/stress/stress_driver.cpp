@@ -5,8 +5,8 @@
 // keyboard layout switches) and answers every dialog with Return or Escape. Before
 // the end it asks the program for a leak check, then sends the close request.
 // It fails on a runtime error line, on a heartbeat stalled 20 s with no dialog on
-// screen (after printing the program's windows as the server has them and every
-// thread's backtrace), on a leak check unfinished after 120 s, on a crash or early end,
+// screen (after stopping the program and printing its windows as the server has them,
+// every window, and every thread's backtrace), on a leak check unfinished after 120 s, on a crash or early end,
 // on a close request that does not end the program with exit code 0 within 60 s, and
 // on any sanitizer report. The limits are those of a hang, never of a slow machine: a
 // deadlock never recovers, and the program runs beside other tests on a loaded one.
@@ -541,6 +541,10 @@ bool program_healthy() {
     if (!leak_check_asked) longest_silence = std::max(longest_silence, silence);
     if (!leak_check_asked && silence > stall_ms) {
         fail("the heartbeat stalled for " + std::to_string(stall_ms / 1000) + " s; the last: " + last_heartbeat);
+        // Stopped first, so that the windows and the backtraces show one moment: gdb
+        // takes seconds to attach under load, and a program that goes on meanwhile
+        // shows in a dialog that the windows listed before it never held.
+        kill(program, SIGSTOP);
         windows_state();
         // Every window on the server, in its frame: a dialog that the program waits in
         // and the server lacks shows by its absence.
