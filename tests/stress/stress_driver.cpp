@@ -463,7 +463,9 @@ void read_output() {
 void backtraces() {
     printf("stress: every thread of the program:\n");
     fflush(stdout);
-    std::string command = "gdb -batch -nx -p " + std::to_string(program) + " -ex 'thread apply all bt' 2>&1";
+    // gdb attaches within seconds even under load; one that does not may not hold the run.
+    std::string command =
+        "timeout 120 gdb -batch -nx -p " + std::to_string(program) + " -ex 'thread apply all bt' 2>&1";
     if (system(command.c_str()) != 0) printf("stress: gdb could not attach\n");
     fflush(stdout);
 }
@@ -605,7 +607,8 @@ int main(int argc, char** argv) {
     std::string wm_folder = out_folder + "/openbox";
     openbox = start({"openbox", "--sm-disable"}, {"XDG_CONFIG_HOME=" + wm_folder, "XDG_CACHE_HOME=" + wm_folder},
                           out_folder + "/openbox.out", out_folder + "/openbox.out");
-    for (int64_t until = now_ms() + 10000; !window_manager_running() && now_ms() < until;) sleep_ms(50);
+    // A loaded machine may take seconds to start it; it is not under test.
+    for (int64_t until = now_ms() + 30000; !window_manager_running() && now_ms() < until;) sleep_ms(50);
     if (!window_manager_running()) fail("openbox did not start");
 
     std::string log = out_folder + "/sanitizer";
