@@ -4,11 +4,11 @@
 // clicks, wheel and drags, window-manager moves and resizes, iconify and restore,
 // keyboard layout switches) and answers every dialog with Return or Escape. Before
 // the end it asks the program for a leak check, then sends the close request.
-// It fails on a runtime error line, on a heartbeat stalled 20 s with no dialog on
+// It fails on a runtime error line, on a heartbeat stalled 30 s with no dialog on
 // screen (after stopping the program and printing its windows as the server has them,
-// every window, and every thread's backtrace), on a leak check unfinished after 120 s, on a crash or early end,
-// on a close request that does not end the program with exit code 0 within 60 s, and
-// on any sanitizer report. The limits are those of a hang, never of a slow machine: a
+// every window, and every thread's backtrace), on a leak check unfinished after
+// 120 s, on a crash or early end, on a close request that does not end the program
+// with exit code 0 within 60 s, and on any sanitizer report. The limits are those of a hang, never of a slow machine: a
 // deadlock never recovers, and the program runs beside other tests on a loaded one.
 //   zv_stress_driver PROGRAM SECONDS SEED OUT-FOLDER SUPPRESSIONS-FOLDER asan|tsan
 #include <X11/Xatom.h>
@@ -519,7 +519,7 @@ void windows_state() {
            openbox_running() ? "running" : "gone");
 }
 
-constexpr int64_t stall_ms = 20000;
+constexpr int64_t stall_ms = 30000;
 int64_t longest_silence = 0;  // of the heartbeat with no dialog on screen, before the leak check
 
 // Checks the program: still running, heartbeat fresh. False once it must stop.
@@ -700,9 +700,9 @@ int main(int argc, char** argv) {
             printf("stress: the leak check finished %lld ms after the request\n", static_cast<long long>(now_ms() - asked));
     }
     if (failures.empty()) {
-        // The end of an ASan build's program is LeakSanitizer's check of the whole heap
-        // at exit, with every thread stopped: under load it takes seconds (over 3 s
-        // seen, the program's own end long over by then). A deadlock never ends.
+        // A sanitizer's exit does work of its own (ASan's checks the whole heap for
+        // leaks with every thread stopped): under load the end took up to 7 s, most of
+        // it after the program said it was closing. A deadlock never ends.
         constexpr int64_t end_ms = 60000;
         int64_t sent = now_ms();
         x11_send_close(program_window);
