@@ -4,11 +4,12 @@
 // clicks, wheel and drags, window-manager moves and resizes, iconify and restore,
 // keyboard layout switches) and answers every dialog with Return or Escape. Before
 // the end it asks the program for a leak check, then sends the close request.
-// It fails on a runtime error line, on a heartbeat stalled 5 s with no dialog on screen
-// (after printing the program's windows as the server has them and every thread's
-// backtrace), on a leak check unfinished after 120 s, on a crash or early end, on a
-// close request that does not end the program with exit code 0 within 3 s, and on any
-// sanitizer report.
+// It fails on a runtime error line, on a heartbeat stalled 30 s with no dialog on
+// screen (after stopping the program and printing its windows as the server has them,
+// every window, and every thread's backtrace), on a leak check unfinished after
+// 120 s, on a crash or early end, on a close request that does not end the program
+// with exit code 0 within 60 s, and on any sanitizer report. The limits are those of a hang, never of a slow machine: a
+// deadlock never recovers, and the program runs beside other tests on a loaded one.
 //   zv_stress_driver PROGRAM SECONDS SEED OUT-FOLDER SUPPRESSIONS-FOLDER asan|tsan
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -421,13 +422,14 @@ void answer_dialogs() {
 
 // ---- The program ---------------------------------------------------------------
 
-pid_t program = -1;
+pid_t program = -1, openbox = -1;
 std::string out_folder;
 int64_t last_heartbeat_at = 0;
 std::string last_heartbeat;
 std::vector<std::string> failures;
 size_t lines_read = 0;
 bool leak_check_asked = false, leak_check_done = false;
+int64_t closing_at = 0;  // when the program said it was closing
 std::optional<int> exit_status;  // the program's raw wait status once it ended
 
 void fail(const std::string& why) {
@@ -452,6 +454,8 @@ void read_output() {
             fail("the program met a runtime " + line);
         } else if (line == "leak check done") {
             leak_check_done = true;
+        } else if (line == "closing" && !closing_at) {
+            closing_at = now_ms();
         }
     }
 }
@@ -459,7 +463,9 @@ void read_output() {
 void backtraces() {
     printf("stress: every thread of the program:\n");
     fflush(stdout);
-    std::string command = "gdb -batch -nx -p " + std::to_string(program) + " -ex 'thread apply all bt' 2>&1";
+    // gdb attaches within seconds even under load; one that does not may not hold the run.
+    std::string command =
+        "timeout 120 gdb -batch -nx -p " + std::to_string(program) + " -ex 'thread apply all bt' 2>&1";
     if (system(command.c_str()) != 0) printf("stress: gdb could not attach\n");
     fflush(stdout);
 }
@@ -470,6 +476,12 @@ int threads_of(pid_t pid) {
     while (std::getline(in, line))
         if (line.rfind("Threads:", 0) == 0) return atoi(line.c_str() + 8);
     return 0;
+}
+
+bool openbox_ended = false;  // and reaped
+bool openbox_running() {
+    if (!openbox_ended && waitpid(openbox, nullptr, WNOHANG) == openbox) openbox_ended = true;
+    return !openbox_ended;
 }
 
 long cardinal(Window w, const char* name) {
@@ -502,9 +514,13 @@ void windows_state() {
     Window focus;
     int revert;
     XGetInputFocus(dpy, &focus, &revert);
-    printf("stress: focus 0x%lx; desktop %ld; restore due %lld ms from now\n", focus,
-           cardinal(root, "_NET_CURRENT_DESKTOP"), static_cast<long long>(restore_at ? restore_at - now_ms() : 0));
+    printf("stress: focus 0x%lx; desktop %ld; restore due %lld ms from now; openbox %s\n", focus,
+           cardinal(root, "_NET_CURRENT_DESKTOP"), static_cast<long long>(restore_at ? restore_at - now_ms() : 0),
+           openbox_running() ? "running" : "gone");
 }
+
+constexpr int64_t stall_ms = 30000;
+int64_t longest_silence = 0;  // of the heartbeat with no dialog on screen, before the leak check
 
 // Checks the program: still running, heartbeat fresh. False once it must stop.
 bool program_healthy() {
@@ -520,10 +536,23 @@ bool program_healthy() {
     }
     // The heartbeat comes from the program's statement loop, which a dialog holds until
     // it is answered and the leak check holds while it runs (its own limit is 120 s):
-    // a stall is 5 s of silence with neither.
-    if (!leak_check_asked && now_ms() - std::max(last_heartbeat_at, dialog_seen_at) > 5000) {
-        fail("the heartbeat stalled for 5 s; the last: " + last_heartbeat);
+    // a stall is silence with neither. A statement may wait for the window thread, which
+    // under a sanitizer and load takes seconds over a new GL context's shaders; a
+    // deadlock stays, and one late in the run stops the leak check.
+    int64_t silence = now_ms() - std::max(last_heartbeat_at, dialog_seen_at);
+    if (!leak_check_asked) longest_silence = std::max(longest_silence, silence);
+    if (!leak_check_asked && silence > stall_ms) {
+        fail("the heartbeat stalled for " + std::to_string(stall_ms / 1000) + " s; the last: " + last_heartbeat);
+        // Stopped first, so that the windows and the backtraces show one moment: gdb
+        // takes seconds to attach under load, and a program that goes on meanwhile
+        // shows in a dialog that the windows listed before it never held.
+        kill(program, SIGSTOP);
         windows_state();
+        // Every window on the server, in its frame: a dialog that the program waits in
+        // and the server lacks shows by its absence.
+        fflush(stdout);
+        if (system("xwininfo -root -tree") != 0) printf("stress: xwininfo could not list the windows\n");
+        fflush(stdout);
         backtraces();
         return false;
     }
@@ -576,9 +605,10 @@ int main(int argc, char** argv) {
     root = DefaultRootWindow(dpy);
 
     std::string wm_folder = out_folder + "/openbox";
-    pid_t openbox = start({"openbox", "--sm-disable"}, {"XDG_CONFIG_HOME=" + wm_folder, "XDG_CACHE_HOME=" + wm_folder},
+    openbox = start({"openbox", "--sm-disable"}, {"XDG_CONFIG_HOME=" + wm_folder, "XDG_CACHE_HOME=" + wm_folder},
                           out_folder + "/openbox.out", out_folder + "/openbox.out");
-    for (int64_t until = now_ms() + 10000; !window_manager_running() && now_ms() < until;) sleep_ms(50);
+    // A loaded machine may take seconds to start it; it is not under test.
+    for (int64_t until = now_ms() + 30000; !window_manager_running() && now_ms() < until;) sleep_ms(50);
     if (!window_manager_running()) fail("openbox did not start");
 
     std::string log = out_folder + "/sanitizer";
@@ -656,28 +686,45 @@ int main(int argc, char** argv) {
         threads_at_end = threads_of(program);
         if (FILE* f = fopen((out_folder + "/leak-check").c_str(), "w")) fclose(f);
         leak_check_asked = true;
-        for (int64_t until = now_ms() + 120000; !leak_check_done && now_ms() < until && program_healthy();) {
+        // The program runs its statements until its next heartbeat starts the check: it
+        // may iconify its window with a dialog up meanwhile, which a user brings back.
+        int64_t asked = now_ms();
+        for (int64_t until = asked + 120000; !leak_check_done && now_ms() < until && program_healthy();) {
             answer_dialogs();
+            restore_if_due(false);
+            pump_events();
             sleep_ms(50);
         }
         if (failures.empty() && !leak_check_done) fail("the leak check did not finish within 120 s");
+        if (leak_check_done)
+            printf("stress: the leak check finished %lld ms after the request\n", static_cast<long long>(now_ms() - asked));
     }
     if (failures.empty()) {
+        // A sanitizer's exit does work of its own (ASan's checks the whole heap for
+        // leaks with every thread stopped): under load the end took up to 7 s, most of
+        // it after the program said it was closing. A deadlock never ends.
+        constexpr int64_t end_ms = 60000;
         int64_t sent = now_ms();
         x11_send_close(program_window);
         int status = 0;
         bool ended = false;
-        while (now_ms() - sent < 3000) {
+        while (now_ms() - sent < end_ms) {
             if (waitpid(program, &status, WNOHANG) == program) {
                 ended = true;
                 break;
             }
             answer_dialogs();
+            restore_if_due(false);
+            pump_events();
+            read_output();
             sleep_ms(10);
         }
+        read_output();
         int64_t took = now_ms() - sent;
+        std::string said = closing_at ? "; it said it was closing after " + std::to_string(closing_at - sent) + " ms"
+                                      : "; it never said it was closing";
         if (!ended) {
-            fail("the close request did not end the program within 3 s");
+            fail("the close request did not end the program within " + std::to_string(end_ms / 1000) + " s" + said);
             backtraces();
         } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             fail(WIFEXITED(status) ? "the close request ended the program with exit code " +
@@ -685,7 +732,8 @@ int main(int argc, char** argv) {
                                    : "the program crashed after the close request, signal " +
                                          std::to_string(WTERMSIG(status)));
         } else {
-            printf("stress: the close request ended the program in %lld ms\n", static_cast<long long>(took));
+            printf("stress: the close request ended the program in %lld ms%s\n", static_cast<long long>(took),
+                   said.c_str());
             exit_status = status;
         }
     }
@@ -693,8 +741,10 @@ int main(int argc, char** argv) {
         kill(program, SIGKILL);
         waitpid(program, nullptr, 0);
     }
-    kill(openbox, SIGTERM);
-    waitpid(openbox, nullptr, 0);
+    if (openbox_running()) {
+        kill(openbox, SIGTERM);
+        waitpid(openbox, nullptr, 0);
+    }
     read_output();
     check_reports(program_err);
 
@@ -703,8 +753,9 @@ int main(int argc, char** argv) {
     printf("stress: seed %llu; program: %s\n", static_cast<unsigned long long>(seed), last_heartbeat.c_str());
     printf("stress: %lld input events:", static_cast<long long>(total));
     for (const auto& [kind, n] : events) printf(" %s %lld,", kind.c_str(), static_cast<long long>(n));
-    printf(" dialogs answered %lld; threads %d at the start, %d at the end\n", static_cast<long long>(dialogs_answered),
-           threads_at_start, threads_at_end);
+    printf(" dialogs answered %lld; threads %d at the start, %d at the end; the heartbeat's longest silence %lld ms\n",
+           static_cast<long long>(dialogs_answered), threads_at_start, threads_at_end,
+           static_cast<long long>(longest_silence));
     printf("stress: %s (replay: make stress MINUTES=... SEED=%llu)\n", failures.empty() ? "PASS" : "FAIL",
            static_cast<unsigned long long>(seed));
     XCloseDisplay(dpy);

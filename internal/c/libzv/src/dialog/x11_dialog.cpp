@@ -61,6 +61,11 @@ struct dx_window {
     int32_t width = 0, height = 0;
     Window owner = 0;
     bool owner_had_focus = false;
+    // The owner is looked at while the dialog is up (see look_at_owner): when it is
+    // next due, and until when a dialog that let go of its owner waits to show again
+    // for the focus (0: it does not wait).
+    uint64_t owner_look_ms = 0;
+    uint64_t focus_until_ms = 0;
     bool popup = false;
     // Where the frame goes: centred on this point, given in half pixels (the centre of
     // an owner of odd size lies between two), and whole on the monitor.
@@ -172,6 +177,65 @@ Window viewable_owner(Display* d) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, owner, &a) || a.map_state != IsViewable || trap.failed()) return 0;
     return owner;
+}
+
+// An owner hidden while its dialog is up takes the dialog with it while it is iconified,
+// and brings it back when it is restored. One withdrawn from the screen (a hide that
+// the window thread carries out after the dialog took the window as its owner) never
+// comes back while the program waits in the dialog, and the window manager may keep
+// the dialog hidden with it (iconified together before): the dialog then lets go of
+// it and shows by itself, as one opened without an owner. A withdrawn window is
+// unmapped with no state from the window manager (none, or withdrawn); an iconified
+// one has the iconic state. The owner is looked at every quarter second.
+constexpr int owner_look_every_ms = 250, focus_wait_ms = 2000, focus_look_ms = 20;
+
+bool owner_withdrawn(dx_window* w) {
+    Display* d = w->display;
+    if (x11_window_destroyed()) return true;
+    // Another client may destroy it at any moment.
+    x11_error_trap trap(d);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w->owner, &a)) return true;
+    if (a.map_state != IsUnmapped) return false;
+    Atom wm_state = XInternAtom(d, "WM_STATE", False);
+    std::vector<unsigned long> state = x11_property_items(d, w->owner, wm_state, wm_state, 1);
+    return trap.failed() || state.empty() || state[0] == WithdrawnState;
+}
+
+void look_at_owner(dx_window* w) {
+    Display* d = w->display;
+    uint64_t now = now_ms();
+    if (!w->owner || now < w->owner_look_ms) return;
+    w->owner_look_ms = now + owner_look_every_ms;
+    if (!owner_withdrawn(w)) return;
+    w->owner = 0;
+    w->owner_had_focus = false;
+    XDeleteProperty(d, w->window, XA_WM_TRANSIENT_FOR);
+    // Mapping a window that the window manager keeps iconified asks it to show it; a
+    // dialog in view stays as it is.
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, w->window, &a) && a.map_state == IsViewable) {
+        XFlush(d);
+        return;
+    }
+    XMapRaised(d, w->window);
+    XFlush(d);
+    w->focus_until_ms = now + focus_wait_ms;
+}
+
+// A dialog shown again after it let go of its owner takes the focus once it is viewable.
+void focus_when_shown(dx_window* w) {
+    if (!w->focus_until_ms) return;
+    Display* d = w->display;
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, w->window, &a) && a.map_state == IsViewable) {
+        // It may go out of sight again meanwhile.
+        x11_error_trap trap(d);
+        XSetInputFocus(d, w->window, RevertToParent, CurrentTime);
+        w->focus_until_ms = 0;
+    } else if (now_ms() >= w->focus_until_ms) {
+        w->focus_until_ms = 0;
+    }
 }
 
 // X carries window and pixmap sizes in 16 unsigned bits; the boxes cut their text to
@@ -659,6 +723,8 @@ void dx_show(dx_window* w) {
                 },
                 reinterpret_cast<XPointer>(&w->window)))
             break;
+        // An owner withdrawn meanwhile may leave the dialog hidden until it lets go.
+        look_at_owner(w);
         pollfd p{ConnectionNumber(d), POLLIN, 0};
         poll(&p, 1, 20);
     }
@@ -724,6 +790,8 @@ void dx_next_event(dx_window* w, dx_event* out, int32_t timeout_ms) {
             return;
         }
         if (w->check.pending && now_ms() >= w->check.next_ms) check_place(w);
+        look_at_owner(w);
+        focus_when_shown(w);
         if (!XEventsQueued(d, QueuedAfterFlush)) {
             int wait = -1;
             uint64_t now = now_ms();
@@ -735,6 +803,11 @@ void dx_next_event(dx_window* w, dx_event* out, int32_t timeout_ms) {
                 int until_check = w->check.next_ms > now ? int(w->check.next_ms - now) : 0;
                 wait = wait < 0 ? until_check : std::min(wait, until_check);
             }
+            if (w->owner) {
+                int until_look = w->owner_look_ms > now ? int(w->owner_look_ms - now) : 0;
+                wait = wait < 0 ? until_look : std::min(wait, until_look);
+            }
+            if (w->focus_until_ms) wait = wait < 0 ? focus_look_ms : std::min(wait, focus_look_ms);
             // A server found gone on another connection (a stopped one leaves this one
             // quiet) closes the dialog within a moment.
             constexpr int look_again_ms = 250;

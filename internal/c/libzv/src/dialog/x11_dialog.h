@@ -10,7 +10,9 @@
 // request or gives the owner, else by the window's centre, and checked once it shows
 // unless told), draws into a back buffer between dx_begin and dx_end (first before
 // dx_show, so that it shows drawn), and runs its own loop on dx_next_event until it
-// has an answer. dx_close gives the focus back to the program's window when it had it.
+// has an answer. An owner iconified meanwhile takes the dialog out of sight with it;
+// one withdrawn (hidden) is let go, and the dialog shows by itself. dx_close gives the
+// focus back to the program's window when it had it.
 // Caller holds dialog_lock(). Beyond its own windows the layer reads the program's
 // window while it is shown and the window manager's frames around it and around a
 // dialog being shown; any of those may go away meanwhile, which is never an error.
