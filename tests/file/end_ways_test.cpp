@@ -361,7 +361,7 @@ TEST_F(EndWays, ADiskThatNeverAnswers) {
              {"burst exit", 0, 3},
              {"burst quick_exit", 0, 5}},
             disk::silent);
-    EXPECT_LT(now_ms() - started, 3 * int64_t(libzv_end_flush_limit_ms));
+    EXPECT_LT(now_ms() - started, 3 * int64_t(libzv_end_flush_limit_ms()));
 }
 
 // A hung-up terminal as standard output (EIO) while SIGHUP is ignored: the program ends
