@@ -2,6 +2,11 @@
 # (the fuzz targets' seeds and reproducers among them); `make fuzz` runs the fuzzers.
 # Our builds treat warnings as errors (ZV_WERROR); a user's plain CMake build does not.
 JOBS  ?= $(shell nproc)
+# ctest's jobs for the build's and the ASan build's tests: twice JOBS. Most of those
+# tests wait (sleeps, child processes, terminals, timeouts) rather than compute, and
+# at JOBS the library's outside build (tests/outside) held both slots of two cores for
+# minutes while nothing else ran; at twice JOBS the other tests run beside it.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 BUILD ?= build
 ASAN  ?= build-asan
 TSAN  ?= build-tsan
@@ -103,9 +108,9 @@ test: deps-test
 	setsid scripts/run-tests $(E2E) $(JOBS) >$(E2E)/Testing/stage.txt 2>&1 </dev/null & e2e=$$!; \
 	echo "ctest e2e: started, beside the sanitizer builds"; \
 	if ! nice -n 10 $(BUILD_ASAN) || ! nice -n 10 $(BUILD_TSAN); then kill -- -$$e2e 2>/dev/null; wait $$e2e; exit 1; fi; \
-	scripts/run-tests $(BUILD) $(JOBS) -LE e2e || failed="$$failed, ctest $(BUILD)"; \
+	scripts/run-tests $(BUILD) $(TEST_JOBS) -LE e2e || failed="$$failed, ctest $(BUILD)"; \
 	scripts/run-unit-binaries $(BUILD) $(JOBS) || failed="$$failed, unit binaries $(BUILD)"; \
-	scripts/run-tests $(ASAN) $(JOBS) -LE e2e || failed="$$failed, ctest $(ASAN)"; \
+	scripts/run-tests $(ASAN) $(TEST_JOBS) -LE e2e || failed="$$failed, ctest $(ASAN)"; \
 	ASAN_OPTIONS=detect_leaks=0 scripts/run-unit-binaries $(ASAN) $(JOBS) || \
 	  failed="$$failed, unit binaries $(ASAN)"; \
 	TSAN_OPTIONS="history_size=7 suppressions=$(CURDIR)/tests/stress/tsan.supp" scripts/run-tests $(TSAN) $(JOBS) -R '$(TSAN_TESTS)' || \

@@ -22,6 +22,7 @@
 #include "file/full_disk.h"
 #include "file/gfs_buffer.h"
 #include "file/print_file.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -180,6 +181,9 @@ TEST_F(BufferFallbacks, EveryEndKeepsAPrefixAndNamesWhatIsMissing) {
         for (bool full : {true, false}) {
             SCOPED_TRACE(std::string(row.what) + (full ? ", disk full" : ", room"));
             outcome o = in_child(full, [&] {
+                // The holders here are stuck for good: each end waits out its whole
+                // limit, so a shorter one (its margin for the give-up's line kept).
+                libzv_set_end_flush_limit_for_tests(1500);
                 bool word_stuck = row.word == word_state::flushing_elsewhere;
                 if (row.lock_stuck || word_stuck) stuck_thread(row.lock_stuck, word_stuck);
                 if (row.word == word_state::adding_here || row.word == word_state::adding_elsewhere) hold_word_adding();

@@ -112,6 +112,15 @@ protected:
         r.folder = folder_ + "/" + std::to_string(runs_started_++);
         std::filesystem::create_directory(r.folder);
         std::filesystem::copy_file(ZV_END_WAYS, r.folder + "/program");
+        if (r.w.scenario == "loop") {
+            // No statement returned, as found when the program ends before its loop
+            // (a timeout that comes while a busy machine still starts it).
+            int fd = ::open((r.folder + "/progress").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(fd, 0);
+            end_ways_progress none{};
+            ASSERT_EQ(write(fd, &none, sizeof none), ssize_t(sizeof none));
+            close(fd);
+        }
         int p[2];
         ASSERT_EQ(pipe(p), 0);
         r.pid = fork();
@@ -361,7 +370,7 @@ TEST_F(EndWays, ADiskThatNeverAnswers) {
              {"burst exit", 0, 3},
              {"burst quick_exit", 0, 5}},
             disk::silent);
-    EXPECT_LT(now_ms() - started, 3 * int64_t(libzv_end_flush_limit_ms));
+    EXPECT_LT(now_ms() - started, 3 * int64_t(libzv_end_flush_limit_ms()));
 }
 
 // A hung-up terminal as standard output (EIO) while SIGHUP is ignored: the program ends

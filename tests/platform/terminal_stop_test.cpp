@@ -489,6 +489,17 @@ std::vector<pid_t> session_members(pid_t session) {
     return members;
 }
 
+// Whether a process of that name runs in the session, waited for up to the deadline.
+bool session_runs(pid_t session, const std::string& name) {
+    for (int64_t until = now_ms() + deadline_ms; now_ms() < until; usleep(2000))
+        for (pid_t pid : session_members(session)) {
+            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+            std::string line;
+            if (std::getline(comm, line) && line == name) return true;
+        }
+    return false;
+}
+
 // What becomes of a SHELL'd command at the terminal.
 enum class during_command { returns, ctrl_z, ctrl_c, sigterm, sighup };
 
@@ -570,6 +581,10 @@ TEST_P(TerminalShell, TheCommandHasTheShellsCursorAndTheProgramGetsItsOwnBack) {
             expect_shells_cursor(shell.log(), "continued in the command");
             break;
         case during_command::ctrl_c:
+            // Typed once the command waits in its sleep: between its echo and the
+            // sleep's start the command's shell lets an interrupt go by, and the sleep
+            // would outlive it (that shell's way, not the program's).
+            ASSERT_TRUE(session_runs(shell.pid(), "sleep")) << shell.log();
             shell.type("\x03");
             break;
         case during_command::sigterm:

@@ -280,7 +280,7 @@ void flush_at_end() {
     bool final = libzv_end_is_final();
     if (final) ended.store(true, std::memory_order_release);
     // A margin within the step's limit for the lines that name what is left.
-    int64_t deadline = now_ms() + libzv_end_flush_limit_ms - 500;
+    int64_t deadline = now_ms() + libzv_end_flush_limit_ms() - 500;
     bool taken = !holding && flush_lock.try_lock();
     if (!taken && !holding) {
         flush_in_order(true, now_ms() + brief_ms);

@@ -48,7 +48,7 @@ void fail(int error, bool unsaid) {
 // The line written by whichever thread found the failure: waited for as long as an
 // end's step may take (a standard error that blocks for good does not hold the end).
 void wait_for_the_line() {
-    for (int i = 0; i < libzv_end_flush_limit_ms && !told.load(std::memory_order_acquire); i++) {
+    for (int i = 0; i < libzv_end_flush_limit_ms() && !told.load(std::memory_order_acquire); i++) {
         timespec pause{0, 1'000'000};
         nanosleep(&pause, nullptr);
     }

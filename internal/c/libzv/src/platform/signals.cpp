@@ -48,6 +48,8 @@ constexpr int max_flushes = 8;
 std::atomic<void (*)()> flushes[max_flushes];
 std::atomic<void (*)()> give_ups[max_flushes];
 std::atomic<int> flush_count{0};
+constexpr int32_t default_flush_limit_ms = 5000;
+std::atomic<int32_t> flush_limit_ms{default_flush_limit_ms};  // read in the handlers
 
 bool ours[NSIG];  // written before the handlers are installed, read-only after
 
@@ -234,6 +236,12 @@ void libzv_register_signal_flush(void (*flush)(), void (*give_up)()) {
     flushes[i].store(flush);
 }
 
+int32_t libzv_end_flush_limit_ms() { return flush_limit_ms.load(std::memory_order_relaxed); }
+
+void libzv_set_end_flush_limit_for_tests(int32_t ms) {
+    flush_limit_ms.store(ms > 0 ? ms : default_flush_limit_ms, std::memory_order_relaxed);
+}
+
 bool libzv_end_is_final() { return ending.load() && end_final; }
 
 bool libzv_end_here() { return ending.load() && end_thread.load() == this_thread(); }
@@ -244,7 +252,7 @@ bool libzv_end_begin_exit(int32_t code, bool final) { return begin(0, code, fina
 
 void libzv_end_step(void (*step)(), void (*give_up)()) {
     if (sigsetjmp(time_up, 1) == 0) {
-        arm(libzv_end_flush_limit_ms);
+        arm(libzv_end_flush_limit_ms());
         jump_ready.store(true);
         step();
         jump_ready.store(false);

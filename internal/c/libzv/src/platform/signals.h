@@ -37,8 +37,10 @@ void libzv_register_signal_flush(void (*flush)(), void (*give_up)() = nullptr);
 // has one already, e.g. the sanitizer's).
 void libzv_signal_stack_for_thread();
 
-// How long each flush of an end may take.
-constexpr int32_t libzv_end_flush_limit_ms = 5000;
+// How long each flush of an end may take: 5 s, unless a test shortened it (one whose
+// flushes are stuck for good on purpose; 0 gives the 5 s back).
+int32_t libzv_end_flush_limit_ms();
+void libzv_set_end_flush_limit_for_tests(int32_t ms);
 
 // The signal that ends the process (0 for an exit, or when no end is under way), for
 // flushes that act on how it ends.
