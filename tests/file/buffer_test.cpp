@@ -35,8 +35,6 @@
 
 namespace {
 
-enum : int32_t { binary_mode = 2, input_mode = 3, output_mode = 4, append_mode = 5 };
-
 // The file's bytes as a forked child reads them with read(2).
 std::string seen_by_another_process(const std::string& name) {
     int p[2];
