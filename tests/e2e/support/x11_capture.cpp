@@ -45,7 +45,7 @@ bool x11_window_size(unsigned long window, int32_t* width, int32_t* height) {
 
 namespace {
 
-bool xdotool_succeeds(const std::vector<std::string>& args) {
+bool xdotool(const std::vector<std::string>& args) {
     auto tool = child_start(args);
     return child_wait(tool, 5000) == 0;
 }
@@ -53,11 +53,9 @@ bool xdotool_succeeds(const std::vector<std::string>& args) {
 }  // namespace
 
 bool xdotool_move(unsigned long window, int32_t x, int32_t y) {
-    return xdotool_succeeds(
-        {"xdotool", "windowmove", "--sync", std::to_string(window), std::to_string(x), std::to_string(y)});
+    return xdotool({"xdotool", "windowmove", "--sync", std::to_string(window), std::to_string(x), std::to_string(y)});
 }
 
 bool xdotool_resize(unsigned long window, int32_t width, int32_t height) {
-    return xdotool_succeeds(
-        {"xdotool", "windowsize", std::to_string(window), std::to_string(width), std::to_string(height)});
+    return xdotool({"xdotool", "windowsize", std::to_string(window), std::to_string(width), std::to_string(height)});
 }
