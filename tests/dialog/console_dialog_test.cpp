@@ -257,13 +257,13 @@ TEST_F(ConsoleEndedInput, LinesFromAFile) {
 
 bool scripted_input(const char*, const char*, const char* default_text, std::string* answer);
 std::string seen_default;
-std::optional<std::string> scripted;
+std::optional<std::string> typed_colour;
 
 bool scripted_input(const char*, const char* message, const char* default_text, std::string* answer) {
     seen_default = default_text ? default_text : "(null)";
     EXPECT_STREQ(message, "Enter hex rgb color (i.e. #f5ca20)");
-    if (!scripted) return false;
-    *answer = *scripted;
+    if (!typed_colour) return false;
+    *answer = *typed_colour;
     return true;
 }
 
@@ -285,7 +285,7 @@ TEST(ConsoleColour, TypedColoursAndTheFieldsStart) {
         {nullptr, true, std::nullopt, "#102030", std::nullopt, 9, 9, 9},
     };
     for (const auto& c : cases) {
-        scripted = c.typed;
+        typed_colour = c.typed;
         const uint8_t start[3] = {0x10, 0x20, 0x30};
         uint8_t result[3] = {9, 9, 9};
         std::string answer;

@@ -17,7 +17,7 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-std::string read_file(const std::string& path) {
+std::string read_kept_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -59,7 +59,7 @@ protected:
     }
     strings recorded_arguments() {
         strings out;
-        std::string all = read_file(dir + "/args");
+        std::string all = read_kept_file(dir + "/args");
         for (size_t at = 0; at < all.size();) {
             size_t end = all.find('\0', at);
             out.push_back(all.substr(at, end - at));
@@ -69,7 +69,7 @@ protected:
     }
     // The answer file was private, and it is gone.
     void expect_answer_file_private_and_gone() {
-        EXPECT_EQ(read_file(dir + "/mode"), "600\n");
+        EXPECT_EQ(read_kept_file(dir + "/mode"), "600\n");
         EXPECT_EQ(std::system(("test -z \"$(ls -A '" + temp + "')\"").c_str()), 0) << "answer file left behind";
     }
 };
@@ -161,7 +161,7 @@ TEST_F(CursesDialog, InputBoxesAnswerTheTypedTextAndWipeTheirFile) {
         bool got = curses_input_box("T", "m", c.default_text, &answer);
         EXPECT_EQ(got ? "=" + answer : "null", c.answer);
         EXPECT_EQ(recorded_arguments(), c.arguments);
-        EXPECT_EQ(read_file(keep + "/answer"), std::string(c.written.size(), 'A'));
+        EXPECT_EQ(read_kept_file(keep + "/answer"), std::string(c.written.size(), 'A'));
         expect_answer_file_private_and_gone();
     }
 }

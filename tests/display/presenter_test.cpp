@@ -207,11 +207,11 @@ TEST_F(Presenter, SoftwareScreenIsOpaqueFirstAndBlendedLater) {
 
 // A display order (_DISPLAYORDER codes: 1 screen, 2 hardware layer, 3 the second
 // hardware layer, 4 the program's own OpenGL, which draws nothing) and the draws it gives.
-struct order_case {
+struct draw_order_case {
     int32_t codes[4];
     std::vector<std::string> draws;  // "screen", or "put" and the put's left edge
 };
-class DisplayOrderDraws : public PresenterTest, public testing::WithParamInterface<order_case> {};
+class DisplayOrderDraws : public PresenterTest, public testing::WithParamInterface<draw_order_case> {};
 
 TEST_P(DisplayOrderDraws, LayersAreReplayedInDisplayOrder) {
     environment(640, 400, 640, 400);
@@ -232,7 +232,7 @@ TEST_P(DisplayOrderDraws, LayersAreReplayedInDisplayOrder) {
     display_frame_order_next = 1;
     queue_put(-1, 100);  // second hardware layer
     queue_put(0, 200);   // hardware layer
-    const order_case& o = GetParam();
+    const draw_order_case& o = GetParam();
     sub__displayorder(o.codes[0], o.codes[1], o.codes[2], o.codes[3]);
     GLUT_DISPLAY_REQUEST();
     std::vector<std::string> draws;
@@ -242,9 +242,9 @@ TEST_P(DisplayOrderDraws, LayersAreReplayedInDisplayOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, DisplayOrderDraws,
-                         testing::Values(order_case{{3, 1, 2, 0}, {"put 100", "screen", "put 200"}},
-                                         order_case{{4, 3, 1, 2}, {"put 100", "screen", "put 200"}},
-                                         order_case{{4, 0, 0, 0}, {}}));
+                         testing::Values(draw_order_case{{3, 1, 2, 0}, {"put 100", "screen", "put 200"}},
+                                         draw_order_case{{4, 3, 1, 2}, {"put 100", "screen", "put 200"}},
+                                         draw_order_case{{4, 0, 0, 0}, {}}));
 
 TEST_F(Presenter, WithoutAHardwareLayerFreesStillRun) {
     produced(2, 1);

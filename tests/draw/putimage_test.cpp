@@ -13,10 +13,12 @@
 
 namespace {
 
-constexpr int32_t D1 = 1, D1_STEP = 2, D2 = 4, SRC = 8, DST = 32, S1 = 64, SMOOTH = 128, S2 = 512;
+constexpr int32_t D1 = 1, D1_STEP = 2, D2 = 4, PUT_SRC = 8, PUT_DST = 32, S1 = 64, SMOOTH = 128, S2 = 512;
 
 // A distinct opaque colour for every pixel of a source.
-uint32_t tag(int32_t x, int32_t y) { return 0xFF000000u | static_cast<uint32_t>(y) << 12 | static_cast<uint32_t>(x); }
+uint32_t source_tag(int32_t x, int32_t y) {
+    return 0xFF000000u | static_cast<uint32_t>(y) << 12 | static_cast<uint32_t>(x);
+}
 
 class PutImageTest : public ImageTest {
 protected:
@@ -29,7 +31,7 @@ protected:
         int32_t handle = func__newimage(w, h, 32, 1);
         img_struct* im = img_get(-handle);
         for (int32_t y = 0; y < h; y++)
-            for (int32_t x = 0; x < w; x++) set_pixel32(im, x, y, tagged ? tag(x, y) : fill);
+            for (int32_t x = 0; x < w; x++) set_pixel32(im, x, y, tagged ? source_tag(x, y) : fill);
         return handle;
     }
     static img_struct* img(int32_t handle) { return img_get(-handle); }
@@ -51,9 +53,9 @@ protected:
 TEST_F(PutImageTest, WholeSourceStretchesOntoWholeDestinationInTwoByTwoBlocks) {
     int32_t s = image32(100, 100);
     int32_t d = image32(200, 200, 0, false);
-    sub__putimage(0, 0, 0, 0, s, d, 0, 0, 0, 0, SRC | DST);
+    sub__putimage(0, 0, 0, 0, s, d, 0, 0, 0, 0, PUT_SRC | PUT_DST);
     ASSERT_EQ(new_error, 0);
-    expect_pixels(img(d), [](int32_t x, int32_t y) { return tag(x / 2, y / 2); });
+    expect_pixels(img(d), [](int32_t x, int32_t y) { return source_tag(x / 2, y / 2); });
 }
 
 TEST_F(PutImageTest, ReversedCornersMirror) {
@@ -64,19 +66,19 @@ TEST_F(PutImageTest, ReversedCornersMirror) {
         std::function<uint32_t(int32_t, int32_t)> want;
     };
     const mirror_case cases[] = {
-        {"horizontal", 99, 0, 0, 99, 0, 0, 99, 99, 100, [](int32_t x, int32_t y) { return tag(99 - x, y); }},
-        {"vertical", 0, 99, 99, 0, 0, 0, 99, 99, 100, [](int32_t x, int32_t y) { return tag(x, 99 - y); }},
-        {"both reversed in x", 99, 0, 0, 99, 99, 0, 0, 99, 100, [](int32_t x, int32_t y) { return tag(x, y); }},
+        {"horizontal", 99, 0, 0, 99, 0, 0, 99, 99, 100, [](int32_t x, int32_t y) { return source_tag(99 - x, y); }},
+        {"vertical", 0, 99, 99, 0, 0, 0, 99, 99, 100, [](int32_t x, int32_t y) { return source_tag(x, 99 - y); }},
+        {"both reversed in x", 99, 0, 0, 99, 99, 0, 0, 99, 100, [](int32_t x, int32_t y) { return source_tag(x, y); }},
         {"stretched horizontal", 199, 0, 0, 199, 0, 0, 99, 99, 200,
-         [](int32_t x, int32_t y) { return tag((199 - x) / 2, y / 2); }},
+         [](int32_t x, int32_t y) { return source_tag((199 - x) / 2, y / 2); }},
         {"stretched vertical", 0, 199, 199, 0, 0, 0, 99, 99, 200,
-         [](int32_t x, int32_t y) { return tag(x / 2, (199 - y) / 2); }},
+         [](int32_t x, int32_t y) { return source_tag(x / 2, (199 - y) / 2); }},
     };
     for (const mirror_case& c : cases) {
         SCOPED_TRACE(c.name);
         int32_t s = image32(100, 100);
         int32_t d = image32(c.size, c.size, 0, false);
-        sub__putimage(c.x1, c.y1, c.x2, c.y2, s, d, c.sx1, c.sy1, c.sx2, c.sy2, D1 | D2 | SRC | DST | S1 | S2);
+        sub__putimage(c.x1, c.y1, c.x2, c.y2, s, d, c.sx1, c.sy1, c.sx2, c.sy2, D1 | D2 | PUT_SRC | PUT_DST | S1 | S2);
         ASSERT_EQ(new_error, 0);
         expect_pixels(img(d), c.want);
         sub__freeimage(s, 1);
@@ -88,16 +90,17 @@ TEST_F(PutImageTest, ClipsOnBothSides) {
     int32_t s = image32(100, 100);
     int32_t d = image32(200, 200, 0, false);
     sub__dest(d);
-    sub__putimage(-50, -50, 0, 0, s, 0, 0, 0, 0, 0, D1 | SRC);
-    expect_pixels(img(d), [](int32_t x, int32_t y) { return x < 50 && y < 50 ? tag(x + 50, y + 50) : 0; });
+    sub__putimage(-50, -50, 0, 0, s, 0, 0, 0, 0, 0, D1 | PUT_SRC);
+    expect_pixels(img(d), [](int32_t x, int32_t y) { return x < 50 && y < 50 ? source_tag(x + 50, y + 50) : 0; });
 
     int32_t d2 = image32(200, 200, 0, false);
-    sub__putimage(150, 0, 0, 0, s, d2, 0, 0, 0, 0, D1 | SRC | DST);
-    expect_pixels(img(d2), [](int32_t x, int32_t y) { return x >= 150 && y < 100 ? tag(x - 150, y) : 0; });
+    sub__putimage(150, 0, 0, 0, s, d2, 0, 0, 0, 0, D1 | PUT_SRC | PUT_DST);
+    expect_pixels(img(d2), [](int32_t x, int32_t y) { return x >= 150 && y < 100 ? source_tag(x - 150, y) : 0; });
 
     int32_t d3 = image32(200, 200, 0, false);
-    sub__putimage(0, 0, 0, 0, s, d3, -10, 0, 89, 99, D1 | SRC | DST | S1 | S2);
-    expect_pixels(img(d3), [](int32_t x, int32_t y) { return x >= 10 && x < 100 && y < 100 ? tag(x - 10, y) : 0; });
+    sub__putimage(0, 0, 0, 0, s, d3, -10, 0, 89, 99, D1 | PUT_SRC | PUT_DST | S1 | S2);
+    expect_pixels(img(d3),
+                  [](int32_t x, int32_t y) { return x >= 10 && x < 100 && y < 100 ? source_tag(x - 10, y) : 0; });
     EXPECT_EQ(new_error, 0);
 }
 
@@ -109,13 +112,13 @@ TEST_F(PutImageTest, PaletteSourcesFollowTheirPixelRules) {
     sub__clearcolor(0, s, 2 | 4);
     int32_t d = func__newimage(4, 1, 256, 1);
     memset(img(d)->pixels, 9, 4);
-    sub__putimage(0, 0, 0, 0, s, d, 0, 0, 0, 0, D1 | SRC | DST);
+    sub__putimage(0, 0, 0, 0, s, d, 0, 0, 0, 0, D1 | PUT_SRC | PUT_DST);
     const uint8_t want[4] = {9, 5, 9, 200};
     EXPECT_EQ(memcmp(img(d)->pixels, want, 4), 0);
 
     // Onto a 4-bit page the index is stored unmasked.
     sub__clearcolor(0, s, 1 | 4);
-    sub__putimage(0, 0, 0, 0, s, 0, 0, 0, 0, 0, D1 | SRC | DST);
+    sub__putimage(0, 0, 0, 0, s, 0, 0, 0, 0, 0, D1 | PUT_SRC | PUT_DST);
     EXPECT_EQ(img_get(page_index(0))->pixels[3], 200);
 
     // A palette page onto a 32-bit image: the palette entry, alpha included, unblended.
@@ -124,7 +127,7 @@ TEST_F(PutImageTest, PaletteSourcesFollowTheirPixelRules) {
     page->palette[1] = 0x00123456;
     page->pixels[0] = 1;
     int32_t d32 = image32(2, 1, 0xFF808080, false);
-    sub__putimage(0, 0, 0, 0, 0, d32, 0, 0, 0, 0, D1 | SRC | DST);
+    sub__putimage(0, 0, 0, 0, 0, d32, 0, 0, 0, 0, D1 | PUT_SRC | PUT_DST);
     EXPECT_EQ(pixel32(img(d32), 0, 0), 0x00123456u);
     EXPECT_EQ(pixel32(img(d32), 1, 0), page->palette[0]);
     EXPECT_EQ(new_error, 0);
@@ -133,10 +136,10 @@ TEST_F(PutImageTest, PaletteSourcesFollowTheirPixelRules) {
 TEST_F(PutImageTest, HalfAlphaAveragesUnlessBlendingIsOff) {
     int32_t s = image32(1, 1, 0x80FF0000, false);
     int32_t d = image32(1, 1, 0xFF0000FF, false);
-    sub__putimage(0, 0, 0, 0, s, d, 0, 0, 0, 0, D1 | SRC | DST);
+    sub__putimage(0, 0, 0, 0, s, d, 0, 0, 0, 0, D1 | PUT_SRC | PUT_DST);
     EXPECT_EQ(pixel32(img(d), 0, 0) & 0xFFFFFF, 0x7F007Fu);
     sub__dontblend(d, 1);
-    sub__putimage(0, 0, 0, 0, s, d, 0, 0, 0, 0, D1 | SRC | DST);
+    sub__putimage(0, 0, 0, 0, s, d, 0, 0, 0, 0, D1 | PUT_SRC | PUT_DST);
     EXPECT_EQ(pixel32(img(d), 0, 0), 0x80FF0000u);
 }
 
@@ -147,8 +150,8 @@ TEST_F(PutImageTest, SelfBlitEqualsBlitFromAnUntouchedCopyAndLeaksNoImage) {
     int32_t probe = func__copyimage(a, 0, 1);
     sub__freeimage(probe, 1);
 
-    sub__putimage(1, 0, 0, 0, a, a, 0, 0, 0, 0, D1 | SRC | DST);
-    sub__putimage(1, 0, 0, 0, untouched, b, 0, 0, 0, 0, D1 | SRC | DST);
+    sub__putimage(1, 0, 0, 0, a, a, 0, 0, 0, 0, D1 | PUT_SRC | PUT_DST);
+    sub__putimage(1, 0, 0, 0, untouched, b, 0, 0, 0, 0, D1 | PUT_SRC | PUT_DST);
     ASSERT_EQ(new_error, 0);
     expect_pixels(img(a), [&](int32_t x, int32_t y) { return pixel32(img(b), x, y); });
     EXPECT_EQ(func__newimage(1, 1, 32, 1), probe);
@@ -157,18 +160,18 @@ TEST_F(PutImageTest, SelfBlitEqualsBlitFromAnUntouchedCopyAndLeaksNoImage) {
 TEST_F(PutImageTest, CornersAndCursors) {
     int32_t s = image32(100, 100);
     int32_t d = image32(200, 200, 0, false);
-    sub__putimage(10, 10, 0, 0, s, d, 0, 0, 0, 0, D1 | SRC | DST);
+    sub__putimage(10, 10, 0, 0, s, d, 0, 0, 0, 0, D1 | PUT_SRC | PUT_DST);
     expect_pixels(img(d), [](int32_t x, int32_t y) {
-        return x >= 10 && x < 110 && y >= 10 && y < 110 ? tag(x - 10, y - 10) : 0;
+        return x >= 10 && x < 110 && y >= 10 && y < 110 ? source_tag(x - 10, y - 10) : 0;
     });
 
     int32_t d2 = image32(200, 200, 0, false);
-    sub__putimage(10, 10, 0, 0, s, d2, 20, 20, 29, 39, D1 | SRC | DST | S1 | S2);
+    sub__putimage(10, 10, 0, 0, s, d2, 20, 20, 29, 39, D1 | PUT_SRC | PUT_DST | S1 | S2);
     expect_pixels(img(d2), [](int32_t x, int32_t y) {
-        return x >= 10 && x < 20 && y >= 10 && y < 30 ? tag(x + 10, y + 10) : 0;
+        return x >= 10 && x < 20 && y >= 10 && y < 30 ? source_tag(x + 10, y + 10) : 0;
     });
 
-    sub__putimage(10, 10, 20, 20, s, d, 0, 0, 0, 0, D1 | D2 | SRC | DST);
+    sub__putimage(10, 10, 20, 20, s, d, 0, 0, 0, 0, D1 | D2 | PUT_SRC | PUT_DST);
     EXPECT_EQ(img(d)->graphics.x, 20.0f);
     EXPECT_EQ(img(d)->graphics.y, 20.0f);
     EXPECT_EQ(img(s)->graphics.x, 100.0f);
@@ -178,8 +181,8 @@ TEST_F(PutImageTest, CornersAndCursors) {
     int32_t d3 = image32(200, 200, 0, false);
     img(d3)->graphics.x = 30;
     img(d3)->graphics.y = 40;
-    sub__putimage(5, 5, 0, 0, s, d3, 0, 0, 0, 0, D1 | D1_STEP | SRC | DST);
-    EXPECT_EQ(pixel32(img(d3), 35, 45), tag(0, 0));
+    sub__putimage(5, 5, 0, 0, s, d3, 0, 0, 0, 0, D1 | D1_STEP | PUT_SRC | PUT_DST);
+    EXPECT_EQ(pixel32(img(d3), 35, 45), source_tag(0, 0));
     EXPECT_EQ(pixel32(img(d3), 34, 45), 0u);
     EXPECT_EQ(new_error, 0);
 }
@@ -193,8 +196,8 @@ TEST_F(PutImageTest, Errors) {
     };
     const error_case cases[] = {
         {"source first corner alone", [] { sub__putimage(10, 10, 0, 0, 0, 0, 5, 5, 0, 0, D1 | S1); }, 5},
-        {"32-bit onto a palette page", [&] { sub__putimage(0, 0, 0, 0, s32, 0, 0, 0, 0, 0, SRC | DST); }, 5},
-        {"no such image", [] { sub__putimage(0, 0, 0, 0, -4000, 0, 0, 0, 0, 0, SRC); }, 258},
+        {"32-bit onto a palette page", [&] { sub__putimage(0, 0, 0, 0, s32, 0, 0, 0, 0, 0, PUT_SRC | PUT_DST); }, 5},
+        {"no such image", [] { sub__putimage(0, 0, 0, 0, -4000, 0, 0, 0, 0, 0, PUT_SRC); }, 258},
     };
     for (const error_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,15 +205,15 @@ TEST_F(PutImageTest, Errors) {
         EXPECT_EQ(take_error(), c.error);
     }
     screen(0);
-    sub__putimage(0, 0, 0, 0, s32, 0, 0, 0, 0, 0, SRC | DST);
+    sub__putimage(0, 0, 0, 0, s32, 0, 0, 0, 0, 0, PUT_SRC | PUT_DST);
     EXPECT_EQ(take_error(), 5);
 }
 
 TEST_F(PutImageTest, OutOfRangeCornersDrawNothing) {
     int32_t s = image32(10, 10);
     int32_t d = image32(20, 20, 0, false);
-    sub__putimage(0, 0, 0, 10, s, d, -5, 0, -3, 10, D1 | D2 | SRC | DST | S1 | S2);
-    sub__putimage(1E12, 0, 0, 0, s, d, 0, 0, 0, 0, D1 | SRC | DST);
+    sub__putimage(0, 0, 0, 10, s, d, -5, 0, -3, 10, D1 | D2 | PUT_SRC | PUT_DST | S1 | S2);
+    sub__putimage(1E12, 0, 0, 0, s, d, 0, 0, 0, 0, D1 | PUT_SRC | PUT_DST);
     EXPECT_EQ(new_error, 0);
     expect_pixels(img(d), [](int32_t, int32_t) { return 0u; });
 }
@@ -221,12 +224,12 @@ TEST_F(PutImageTest, HardwareSourceQueuesOnePutAndDrawsNothing) {
     img_struct* page = img_get(page_index(0));
     std::vector<uint8_t> before(page->pixels, page->pixels + static_cast<size_t>(page->width) * page->height);
 
-    sub__putimage(0, 0, 0, 0, hw, 2, 0, 0, 0, 0, SRC | DST);
+    sub__putimage(0, 0, 0, 0, hw, 2, 0, 0, 0, 0, PUT_SRC | PUT_DST);
     EXPECT_EQ(take_error(), 5);
     EXPECT_EQ(first_hardware_command.load(), 0);
 
     display_frame_order_next = 77;
-    sub__putimage(5, 6, 0, 0, hw, 0, 0, 0, 0, 0, D1 | SRC | DST | SMOOTH);
+    sub__putimage(5, 6, 0, 0, hw, 0, 0, 0, 0, 0, D1 | PUT_SRC | PUT_DST | SMOOTH);
     ASSERT_EQ(new_error, 0);
     int32_t cmd = first_hardware_command.load();
     ASSERT_NE(cmd, 0);
@@ -248,7 +251,7 @@ TEST_F(PutImageTest, HardwareSourceQueuesOnePutAndDrawsNothing) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), page->pixels));
 
     sub__freeimage(hw, 1);
-    sub__putimage(0, 0, 0, 0, hw, 0, 0, 0, 0, 0, SRC | DST);
+    sub__putimage(0, 0, 0, 0, hw, 0, 0, 0, 0, 0, PUT_SRC | PUT_DST);
     EXPECT_EQ(take_error(), 258);
 }
 
@@ -263,9 +266,9 @@ TEST_F(PutImageTest, CornersFollowEachImagesViewAndWindow) {
     g.clipping_or_scaling = 2;
     g.scaling_x = g.scaling_y = 2;
     g.scaling_offset_x = g.scaling_offset_y = 0;
-    sub__putimage(0, 0, 0, 0, s, d, 1, 1, 2, 2, D1 | SRC | DST | S1 | S2);
+    sub__putimage(0, 0, 0, 0, s, d, 1, 1, 2, 2, D1 | PUT_SRC | PUT_DST | S1 | S2);
     ASSERT_EQ(new_error, 0);
     expect_pixels(img(d), [](int32_t x, int32_t y) {
-        return x >= 10 && x < 13 && y >= 20 && y < 23 ? tag(x - 8, y - 18) : 0;
+        return x >= 10 && x < 13 && y >= 20 && y < 23 ? source_tag(x - 8, y - 18) : 0;
     });
 }

@@ -23,8 +23,8 @@ namespace {
 const char* const title = "Kubro (c)2009 Vutrek/Plonq/Eskir/Qadu";
 
 // The 16 colours of SCREEN 12 as the window shows them.
-constexpr uint32_t light_cyan = 0x55FFFF, dark_grey = 0x555555, light_blue = 0x5555FF, red = 0xAA0000,
-                   white = 0xFFFFFF, black = 0;
+constexpr uint32_t light_cyan = 0x55FFFF, dark_grey = 0x555555, light_blue = 0x5555FF, vga_red = 0xAA0000,
+                   vga_white = 0xFFFFFF, vga_black = 0;
 
 // Whether row and column (1-based, 8 x 16 cells) show text in fg on bg; the first
 // differing pixel is told on failure.
@@ -90,10 +90,10 @@ protected:
         x11_picture picture;
         do {
             picture = x11_capture(window);
-            if (shows_text(picture, row, column, text, fg, black)) break;
+            if (shows_text(picture, row, column, text, fg, vga_black)) break;
             usleep(10000);
         } while (monotonic_ms() < deadline);
-        bool shown = shows_text(picture, row, column, text, fg, black);
+        bool shown = shows_text(picture, row, column, text, fg, vga_black);
         if (last) *last = std::move(picture);
         return shown;
     }
@@ -108,23 +108,23 @@ TEST_F(Demo, FirstFrameShowsTheCounterTextsAndTheCube) {
     int64_t deadline = monotonic_ms() + 10000;
     do {
         picture = x11_capture(window);
-        if (shows_text(picture, 3, 31, "Made for the 4K BASIC Compo at Grelmor Party 2009", white, black) &&
-            shows_text(picture, 28, 20, "Other=Exit", red, black))
+        if (shows_text(picture, 3, 31, "Made for the 4K BASIC Compo at Grelmor Party 2009", vga_white, vga_black) &&
+            shows_text(picture, 28, 20, "Other=Exit", vga_red, vga_black))
             break;
         usleep(10000);
     } while (monotonic_ms() < deadline);
-    EXPECT_TRUE(shows_text(picture, 3, 31, "Made for the 4K BASIC Compo at Grelmor Party 2009", white, black));
-    EXPECT_TRUE(shows_text(picture, 2, 2, "Frames Drawn: 1       ", light_cyan, black));
+    EXPECT_TRUE(shows_text(picture, 3, 31, "Made for the 4K BASIC Compo at Grelmor Party 2009", vga_white, vga_black));
+    EXPECT_TRUE(shows_text(picture, 2, 2, "Frames Drawn: 1       ", light_cyan, vga_black));
     int32_t width = 0, height = 0;
     ASSERT_TRUE(x11_window_size(window, &width, &height));
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
 
-    EXPECT_TRUE(shows_text(picture, 25, 4, "if you do nothing, the program will", dark_grey, black));
-    EXPECT_TRUE(shows_text(picture, 26, 4, "redraw the cube once every second.", dark_grey, black));
-    EXPECT_TRUE(shows_text(picture, 28, 4, "Shift=Click", light_blue, black));
-    EXPECT_TRUE(shows_text(picture, 28, 20, "Other=Exit", red, black));
-    EXPECT_TRUE(shows_text(picture, 2, 35, "Coded by Vutrek/Plonq/Eskir/Qadu, OrvoNX v0.9", white, black));
+    EXPECT_TRUE(shows_text(picture, 25, 4, "if you do nothing, the program will", dark_grey, vga_black));
+    EXPECT_TRUE(shows_text(picture, 26, 4, "redraw the cube once every second.", dark_grey, vga_black));
+    EXPECT_TRUE(shows_text(picture, 28, 4, "Shift=Click", light_blue, vga_black));
+    EXPECT_TRUE(shows_text(picture, 28, 20, "Other=Exit", vga_red, vga_black));
+    EXPECT_TRUE(shows_text(picture, 2, 35, "Coded by Vutrek/Plonq/Eskir/Qadu, OrvoNX v0.9", vga_white, vga_black));
 
     auto v = first_frame_vertices();
     const std::pair<int, int> expected[8] = {{224, 339}, {295, 294}, {283, 200}, {204, 168},
@@ -133,13 +133,13 @@ TEST_F(Demo, FirstFrameShowsTheCounterTextsAndTheCube) {
     for (const auto& e : edges) {
         auto [x1, y1] = v[e[0] - 1];
         auto [x2, y2] = v[e[1] - 1];
-        EXPECT_EQ(picture.at(x1, y1), white) << "edge " << e[0] << "-" << e[1];
-        EXPECT_EQ(picture.at(x2, y2), white) << "edge " << e[0] << "-" << e[1];
+        EXPECT_EQ(picture.at(x1, y1), vga_white) << "edge " << e[0] << "-" << e[1];
+        EXPECT_EQ(picture.at(x2, y2), vga_white) << "edge " << e[0] << "-" << e[1];
         // Half way along, the line passes through the pixel or one beside it.
         int mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
         int lit = 0;
         for (int dy = -1; dy <= 1; dy++)
-            for (int dx = -1; dx <= 1; dx++) lit += picture.at(mx + dx, my + dy) == white;
+            for (int dx = -1; dx <= 1; dx++) lit += picture.at(mx + dx, my + dy) == vga_white;
         EXPECT_GT(lit, 0) << "edge " << e[0] << "-" << e[1];
     }
 }
@@ -156,8 +156,8 @@ TEST_F(Demo, ShiftRedrawsAtOnceALetterEndsTheLoopAndOneMoreKeyTheProgram) {
     xdotool({"key", "q"});
     // END prints in the colour the program set last.
     x11_picture prompt;
-    bool shown = wait_for_text(30, 1, "Press any key to continue", white, 5000, &prompt);
-    ASSERT_TRUE(shown) << shows_text(prompt, 30, 1, "Press any key to continue", white, black).message();
+    bool shown = wait_for_text(30, 1, "Press any key to continue", vga_white, 5000, &prompt);
+    ASSERT_TRUE(shown) << shows_text(prompt, 30, 1, "Press any key to continue", vga_white, vga_black).message();
     int64_t last_key = monotonic_ms();
     xdotool({"key", "x"});
     auto rc = child_wait(program, 5000);

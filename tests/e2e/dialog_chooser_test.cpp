@@ -32,7 +32,7 @@ using answer = std::optional<std::string>;
 
 answer text_of(const char* t) { return t ? answer(t) : std::nullopt; }
 
-std::string output_of(const std::string& command) {
+std::string shell_output(const std::string& command) {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buffer[256];
@@ -54,13 +54,13 @@ void type(const std::string& text) { xdotool({"type", "--delay", "30", text}); }
 // The shown dialog window of that instance (and title, when given), once it has the focus; "" when none came.
 std::string wait_for_dialog(const std::string& instance, const std::string& title = "") {
     for (int i = 0; i < 100; i++) {
-        std::string ids = output_of("xdotool search --onlyvisible --classname '^" + instance + "$' 2>/dev/null");
-        std::string focused = output_of("xdotool getwindowfocus 2>/dev/null");
+        std::string ids = shell_output("xdotool search --onlyvisible --classname '^" + instance + "$' 2>/dev/null");
+        std::string focused = shell_output("xdotool getwindowfocus 2>/dev/null");
         for (size_t at = 0; at < ids.size();) {
             size_t end = ids.find('\n', at);
             std::string id = ids.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            bool named = title.empty() || output_of("xdotool getwindowname " + id) == title;
-            if (named && id == focused && output_of("xprop -id " + id + " WM_CLASS").find("\"ZvDialog\"") !=
+            bool named = title.empty() || shell_output("xdotool getwindowname " + id) == title;
+            if (named && id == focused && shell_output("xprop -id " + id + " WM_CLASS").find("\"ZvDialog\"") !=
                                               std::string::npos)
                 return id;
             if (end == std::string::npos) break;
@@ -71,11 +71,11 @@ std::string wait_for_dialog(const std::string& instance, const std::string& titl
     return "";
 }
 
-bool still_open(const std::string& id) { return !output_of("xdotool getwindowname " + id + " 2>/dev/null").empty(); }
+bool still_open(const std::string& id) { return !shell_output("xdotool getwindowname " + id + " 2>/dev/null").empty(); }
 
 // Closes every dialog still open, so that a failed test does not wait for ever.
-void close_dialogs() {
-    std::string ids = output_of("xdotool search --class ZvDialog 2>/dev/null");
+void close_open_choosers() {
+    std::string ids = shell_output("xdotool search --class ZvDialog 2>/dev/null");
     for (size_t at = 0; at < ids.size();) {
         size_t end = ids.find('\n', at);
         x11_send_close(std::stoul(ids.substr(at, end == std::string::npos ? std::string::npos : end - at)));
@@ -85,22 +85,22 @@ void close_dialogs() {
 
 // A chooser asked on a second thread; one left open by a failed test is closed.
 template <typename T>
-struct asked {
+struct chooser_asked {
     std::future<T> answer;
     template <typename F>
-    explicit asked(F f) : answer(std::async(std::launch::async, f)) {}
-    ~asked() {
-        while (answer.valid() && answer.wait_for(200ms) != std::future_status::ready) close_dialogs();
+    explicit chooser_asked(F f) : answer(std::async(std::launch::async, f)) {}
+    ~chooser_asked() {
+        while (answer.valid() && answer.wait_for(200ms) != std::future_status::ready) close_open_choosers();
     }
     // Still waiting for an answer a while later.
     bool waits() { return answer.wait_for(400ms) == std::future_status::timeout; }
     T get() {
-        if (answer.wait_for(10s) != std::future_status::ready) close_dialogs();
+        if (answer.wait_for(10s) != std::future_status::ready) close_open_choosers();
         return answer.get();
     }
 };
 template <typename F>
-asked(F) -> asked<std::invoke_result_t<F>>;
+chooser_asked(F) -> chooser_asked<std::invoke_result_t<F>>;
 
 class DialogChooser : public ::testing::Test {
 protected:
@@ -119,7 +119,7 @@ protected:
 };
 
 TEST_F(DialogChooser, OpenTakesAnExistingFileAndStaysForAMissingOne) {
-    asked chosen([&] {
+    chooser_asked chosen([&] {
         return text_of(ndlg_openFileDialog("Pick", (dir + "/").c_str(), 0, nullptr, nullptr, 0));
     });
     std::string id = wait_for_dialog("filechooser", "Pick");
@@ -133,7 +133,7 @@ TEST_F(DialogChooser, OpenTakesAnExistingFileAndStaysForAMissingOne) {
     keys({"Return"});
     EXPECT_EQ(chosen.get(), dir + "/a");
 
-    asked cancelled([&] {
+    chooser_asked cancelled([&] {
         return text_of(ndlg_openFileDialog("Pick", (dir + "/").c_str(), 0, nullptr, nullptr, 0));
     });
     ASSERT_FALSE(wait_for_dialog("filechooser", "Pick").empty());
@@ -142,7 +142,7 @@ TEST_F(DialogChooser, OpenTakesAnExistingFileAndStaysForAMissingOne) {
 }
 
 TEST_F(DialogChooser, SeveralFilesSelectedInTheList) {
-    asked chosen([&] {
+    chooser_asked chosen([&] {
         return text_of(ndlg_openFileDialog("Several", (dir + "/").c_str(), 0, nullptr, nullptr, 1));
     });
     ASSERT_FALSE(wait_for_dialog("filechooser", "Several").empty());
@@ -154,7 +154,7 @@ TEST_F(DialogChooser, SeveralFilesSelectedInTheList) {
 TEST_F(DialogChooser, AFilterShowsOnlyMatchingFilesAndGivesTheDefaultExtension) {
     std::ofstream(dir + "/0.BAS") << "x";
     const char* patterns[] = {"*.bas"};
-    asked opened([&] {
+    chooser_asked opened([&] {
         return text_of(ndlg_openFileDialog("Filter", (dir + "/").c_str(), 1, patterns, "BASIC", 0));
     });
     ASSERT_FALSE(wait_for_dialog("filechooser", "Filter").empty());
@@ -162,7 +162,7 @@ TEST_F(DialogChooser, AFilterShowsOnlyMatchingFilesAndGivesTheDefaultExtension) 
     keys({"Tab", "End", "Return"});
     EXPECT_EQ(opened.get(), dir + "/0.BAS");
 
-    asked saved([&] {
+    chooser_asked saved([&] {
         return text_of(ndlg_saveFileDialog("Filter", (dir + "/").c_str(), 1, patterns, "BASIC"));
     });
     ASSERT_FALSE(wait_for_dialog("filechooser", "Filter").empty());
@@ -172,7 +172,7 @@ TEST_F(DialogChooser, AFilterShowsOnlyMatchingFilesAndGivesTheDefaultExtension) 
 }
 
 TEST_F(DialogChooser, SaveAsksBeforeReplacingAFile) {
-    asked chosen([&] {
+    chooser_asked chosen([&] {
         return text_of(ndlg_saveFileDialog("Keep", (dir + "/").c_str(), 0, nullptr, nullptr));
     });
     ASSERT_FALSE(wait_for_dialog("filechooser", "Keep").empty());
@@ -189,17 +189,17 @@ TEST_F(DialogChooser, SaveAsksBeforeReplacingAFile) {
 }
 
 TEST_F(DialogChooser, TheFolderChooserAnswersItsField) {
-    asked here([&] { return text_of(ndlg_selectFolderDialog("Where", dir.c_str())); });
+    chooser_asked here([&] { return text_of(ndlg_selectFolderDialog("Where", dir.c_str())); });
     ASSERT_FALSE(wait_for_dialog("folderchooser", "Where").empty());
     keys({"Return"});
     EXPECT_EQ(here.get(), dir);
 
-    asked inner([&] { return text_of(ndlg_selectFolderDialog("Where", dir.c_str())); });
+    chooser_asked inner([&] { return text_of(ndlg_selectFolderDialog("Where", dir.c_str())); });
     ASSERT_FALSE(wait_for_dialog("folderchooser", "Where").empty());
     keys({"Tab", "Down", "Return", "Tab", "Return"});  // into "s", then OK
     EXPECT_EQ(inner.get(), dir + "/s");
 
-    asked typed([&] { return text_of(ndlg_selectFolderDialog("Where", dir.c_str())); });
+    chooser_asked typed([&] { return text_of(ndlg_selectFolderDialog("Where", dir.c_str())); });
     ASSERT_FALSE(wait_for_dialog("folderchooser", "Where").empty());
     type(dir + "/a");  // the field's text is selected: typing replaces it
     keys({"Return"});
@@ -221,7 +221,7 @@ TEST_F(DialogChooser, NamesThatAreNotUtf8ShowWholeAndAnswerTheirBytes) {
         std::string name;
     } picks[] = {{{"Tab", "End", "Return"}, "bad\xE9.txt"}, {{"Tab", "End", "Up", "Return"}, "bad\xE8.doc"}};
     for (const auto& pick : picks) {
-        asked chosen([&] {
+        chooser_asked chosen([&] {
             return text_of(ndlg_openFileDialog("Bytes", (dir + "/").c_str(), 0, nullptr, nullptr, 0));
         });
         std::string id = wait_for_dialog("filechooser", "Bytes");
@@ -256,7 +256,7 @@ TEST_F(DialogChooser, ColourStartsOnTheDefaultBytesAndAnswersTheTypedColour) {
     };
     for (const auto& run : runs) {
         uint8_t rgb[3] = {0, 0, 0};
-        asked chosen([&] {
+        chooser_asked chosen([&] {
             const uint8_t start[3] = {16, 32, 48};
             return text_of(ndlg_colorChooser("Tint", nullptr, start, rgb));
         });
@@ -275,12 +275,12 @@ TEST_F(DialogChooser, ColourStartsOnTheDefaultBytesAndAnswersTheTypedColour) {
     }
 
     // The BASIC function: alpha 255 with the colour, 0 when cancelled.
-    asked green([] { return func__guiColorChooserDialog(nullptr, 0xFF102030u, 2); });
+    chooser_asked green([] { return func__guiColorChooserDialog(nullptr, 0xFF102030u, 2); });
     ASSERT_FALSE(wait_for_dialog("colorchooser").empty());
     type("#00ff00");
     keys({"Return"});
     EXPECT_EQ(green.get(), 0xFF00FF00u);
-    asked none([] { return func__guiColorChooserDialog(nullptr, 0, 0); });
+    chooser_asked none([] { return func__guiColorChooserDialog(nullptr, 0, 0); });
     ASSERT_FALSE(wait_for_dialog("colorchooser").empty());
     keys({"Escape"});
     EXPECT_EQ(none.get(), 0u);

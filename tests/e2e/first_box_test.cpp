@@ -29,7 +29,7 @@
 namespace {
 
 // The frames come and go under the reading; such a read just finds nothing this time.
-int ignore_gone(Display*, XErrorEvent*) { return 0; }
+int ignore_vanished_frames(Display*, XErrorEvent*) { return 0; }
 
 // The top-level window that holds the window (its frame), or the window itself.
 unsigned long top_level_of(unsigned long window) {
@@ -164,7 +164,7 @@ void warm_up() {
 class FirstBox : public ::testing::TestWithParam<window_manager> {
 protected:
     void SetUp() override {
-        handler_before = XSetErrorHandler(ignore_gone);
+        handler_before = XSetErrorHandler(ignore_vanished_frames);
         if (std::string missing = window_manager_missing(GetParam()); !missing.empty()) GTEST_SKIP() << missing;
         ASSERT_TRUE(window_manager_start(GetParam(), &manager)) << window_manager_name(GetParam()) << " did not start";
         warm_up();

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, white = 0xFFFFFF, black = 0;
+constexpr uint32_t rgb_red = 0xFF0000, rgb_green = 0x00FF00, rgb_blue = 0x0000FF, rgb_white = 0xFFFFFF, rgb_black = 0;
 
 TEST(TrianglesWindow, SoftwareAndHardwareTrianglesShowWhereTheyWereMapped) {
     child_process program = child_start({ZV_E2E_TRIANGLES});
@@ -22,7 +22,7 @@ TEST(TrianglesWindow, SoftwareAndHardwareTrianglesShowWhereTheyWereMapped) {
     x11_picture picture;
     do {
         picture = x11_capture(window);
-        if (picture.width == 640 && picture.at(420, 30) == red && picture.at(30, 30) == blue) break;
+        if (picture.width == 640 && picture.at(420, 30) == rgb_red && picture.at(30, 30) == rgb_blue) break;
         usleep(30000);
     } while (monotonic_ms() < deadline);
     ASSERT_EQ(picture.width, 640);
@@ -31,11 +31,11 @@ TEST(TrianglesWindow, SoftwareAndHardwareTrianglesShowWhereTheyWereMapped) {
         uint32_t colour;
         const char* what;
     } probes[] = {
-        {30, 30, blue, "software triangle"},       {100, 100, black, "beyond the software triangle's diagonal"},
-        {220, 30, green, "hardware layer"},        {290, 100, black, "beyond the green diagonal"},
-        {420, 30, red, "second hardware layer"},   {490, 100, black, "beyond the red diagonal"},
-        {320, 300, white, "3D triangle"},          {370, 350, black, "beyond the 3D triangle's diagonal"},
-        {5, 5, black, "outside everything"},
+        {30, 30, rgb_blue, "software triangle"},       {100, 100, rgb_black, "beyond the software triangle's diagonal"},
+        {220, 30, rgb_green, "hardware layer"},        {290, 100, rgb_black, "beyond the green diagonal"},
+        {420, 30, rgb_red, "second hardware layer"},   {490, 100, rgb_black, "beyond the red diagonal"},
+        {320, 300, rgb_white, "3D triangle"},          {370, 350, rgb_black, "beyond the 3D triangle's diagonal"},
+        {5, 5, rgb_black, "outside everything"},
     };
     for (const probe& p : probes) {
         char text[80];

@@ -17,23 +17,25 @@
 
 namespace {
 
-std::string temp_path(const std::string& name) { return ::testing::TempDir() + name + std::to_string(getpid()); }
+std::string program_temp_path(const std::string& name) {
+    return ::testing::TempDir() + name + std::to_string(getpid());
+}
 
-std::string read_file(const std::string& path) {
+std::string read_program_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool output_has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A program with its standard output and error in files and its standard input
 // from /dev/null or from a pipe the test writes to.
 class program_run {
 public:
     program_run(const char* path, const std::vector<std::pair<std::string, std::string>>& env, bool input_pipe)
-        : out_path(temp_path("out")), err_path(temp_path("err")) {
+        : out_path(program_temp_path("out")), err_path(program_temp_path("err")) {
         int p[2] = {-1, -1};
         if (input_pipe && pipe(p) != 0) return;
         signal(SIGPIPE, SIG_IGN);
@@ -65,8 +67,8 @@ public:
         int status;
         return waitpid(child.pid, &status, WNOHANG) == 0;
     }
-    std::string out() const { return read_file(out_path); }
-    std::string err() const { return read_file(err_path); }
+    std::string out() const { return read_program_file(out_path); }
+    std::string err() const { return read_program_file(err_path); }
     void close_input() {
         close(input);
         input = -1;
@@ -102,27 +104,28 @@ TEST(ProgramEnd, HiddenConsoleEndAlsoEndsWhenInputCloses) {
 TEST(ProgramEnd, HiddenGraphicalProgramEndsWithoutWaiting) {
     program_run run(ZV_E2E_ERRORS, {}, true);  // its input stays open
     EXPECT_EQ(run.wait(5000), 0);
-    EXPECT_FALSE(contains(run.out(), "Press any key")) << run.out();
+    EXPECT_FALSE(output_has(run.out(), "Press any key")) << run.out();
 }
 
 TEST(ProgramEnd, RunOfAMissingProgramRaisesError53AndTheProgramGoesOn) {
     program_run run(ZV_E2E_PROGRAM_END,
-                    {{"ZV_SCENARIO", "run_missing"}, {"ZV_RUN_TARGET", temp_path("missing-program")}}, false);
+                    {{"ZV_SCENARIO", "run_missing"}, {"ZV_RUN_TARGET", program_temp_path("missing-program")}}, false);
     EXPECT_EQ(run.wait(5000), 0);
     EXPECT_EQ(run.out(), std::string("went on\nend of program\n") + prompt);
-    EXPECT_TRUE(contains(run.err(), "Unhandled Error #53 - e2e_program_end: Line: 20 (in main module)\nFile not found\n"))
+    EXPECT_TRUE(
+        output_has(run.err(), "Unhandled Error #53 - e2e_program_end: Line: 20 (in main module)\nFile not found\n"))
         << run.err();
 }
 
 TEST(ProgramEnd, RunStartsTheProgramWithItsArgumentsAndTheCallerEndsWith0) {
-    std::string marker = temp_path("run-marker");
+    std::string marker = program_temp_path("run-marker");
     unlink(marker.c_str());
     program_run run(ZV_E2E_PROGRAM_END,
                     {{"ZV_SCENARIO", "run"}, {"ZV_RUN_TARGET", ZV_E2E_RUN_TARGET}, {"ZV_RUN_MARKER", marker}}, false);
     EXPECT_EQ(run.wait(5000), 0);
     EXPECT_EQ(run.out(), "");
-    for (int i = 0; i < 500 && read_file(marker).empty(); ++i) usleep(10000);
-    EXPECT_EQ(read_file(marker), marker + std::string("\0a/b\0c d\0", 9));
+    for (int i = 0; i < 500 && read_program_file(marker).empty(); ++i) usleep(10000);
+    EXPECT_EQ(read_program_file(marker), marker + std::string("\0a/b\0c d\0", 9));
     unlink(marker.c_str());
 }
 
@@ -134,7 +137,7 @@ TEST(ProgramEnd, ClearResetsVariablesArraysDataAndErrorHandling) {
                                      "dynamic lbound 0\n"
                                      "end of program\n") +
                              prompt);
-    EXPECT_TRUE(contains(run.err(), "Unhandled Error #9 - e2e_program_end: Line: 4 (in main module)\n"
+    EXPECT_TRUE(output_has(run.err(), "Unhandled Error #9 - e2e_program_end: Line: 4 (in main module)\n"
                                     "Subscript out of range\n"))
         << run.err();
 }
@@ -177,7 +180,7 @@ TEST(ProgramEnd, ExitTakesTheCloseRequestAndAfterEndTheNextOneEndsTheProgram) {
     ASSERT_NE(window.id, 0u);
     for (int i = 0; i < 500 && run.out().empty(); ++i) usleep(10000);
     ASSERT_TRUE(x11_send_close(window.id));
-    for (int i = 0; i < 500 && !contains(run.out(), "then"); ++i) usleep(10000);
+    for (int i = 0; i < 500 && !output_has(run.out(), "then"); ++i) usleep(10000);
     EXPECT_EQ(run.out(), "blocked 0\nexit 1\nthen 0\n");
     usleep(300000);
     EXPECT_TRUE(run.running()) << "END did not wait for a key";

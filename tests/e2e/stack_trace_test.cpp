@@ -14,11 +14,11 @@
 
 namespace {
 
-std::string temp_path(const std::string& name) { return ::testing::TempDir() + name + std::to_string(getpid()); }
+std::string trace_temp_path(const std::string& name) { return ::testing::TempDir() + name + std::to_string(getpid()); }
 
 // Runs the program with the console log handler; its standard error.
 std::string run_logged(const std::string& program) {
-    std::string err_path = temp_path("traces_err");
+    std::string err_path = trace_temp_path("traces_err");
     pid_t pid = fork();
     if (pid == 0) {
         for (const char* name : {"ORVONX_LOG_SCOPES", "ORVONX_LOG_LEVEL", "ORVONX_LOG_FILE_PATH"}) unsetenv(name);
@@ -73,7 +73,7 @@ TEST(StackTraces, BasicAndFullTracesOfARunningProgram) {
 }
 
 TEST(StackTraces, StrippedProgramNamesItsFramesByItsPath) {
-    std::string copy = temp_path("traces_stripped");
+    std::string copy = trace_temp_path("traces_stripped");
     std::string command = std::string("strip -o '") + copy + "' '" + ZV_E2E_TRACES + "'";
     ASSERT_EQ(system(command.c_str()), 0);
     std::string log = run_logged(copy);

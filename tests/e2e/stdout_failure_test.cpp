@@ -52,7 +52,7 @@ constexpr const char* size_limit = "trap '' XFSZ; ulimit -f 40; \"$P\" $L $W > o
 
 constexpr const char* reader_gone = "trap '' PIPE; \"$P\" $L $W | head -c 1000 > out; echo ${PIPESTATUS[0]} > code\n";
 
-const failure_case cases[] = {
+const failure_case failure_cases[] = {
     {"a full tmpfs", 40000, 0, full_tmpfs, "No space left on device", true},
     {"a full tmpfs at the end's flush", 10, 0, full_tmpfs, "No space left on device", true},
     {"a tmpfs that fills, then gets room", 40000, 1500, filling_tmpfs, "No space left on device", true},
@@ -78,7 +78,7 @@ TEST(StdoutFailure, EndsWithOneAndTheReasonLeavingAPrefix) {
     const program programs[] = {{"console program", ZV_E2E_STDOUT_CONSOLE, "e2e_stdout_console"},
                                 {"window program with a console", ZV_E2E_STDOUT_WINDOW, "e2e_stdout_window"}};
     for (const program& p : programs) {
-        for (const failure_case& c : cases) {
+        for (const failure_case& c : failure_cases) {
             SCOPED_TRACE(std::string(p.kind) + ", " + c.name);
             if (c.needs_mount && !mount_ok) continue;
             char folder[] = "/tmp/zv_stdout_XXXXXX";

@@ -28,8 +28,6 @@
 
 namespace {
 
-enum : int32_t { binary_mode = 2, output_mode = 4 };
-
 // Runs body in a forked child (which may change its limits and the log) and answers
 // what it reports; "(no report)" when the child died or hung past 5 s.
 std::string in_child(const std::function<std::string()>& body) {

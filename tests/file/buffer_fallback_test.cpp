@@ -26,7 +26,6 @@
 
 namespace {
 
-enum : int32_t { output_mode = 4 };
 constexpr rlim_t full_at = 1000;
 
 // 15 lines of 100 bytes: what #1 writes in each case.

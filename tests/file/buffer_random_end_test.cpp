@@ -25,7 +25,6 @@
 
 namespace {
 
-enum : int32_t { output_mode = 4 };
 constexpr int64_t most_statements = 1 << 19;
 
 // What the child's program thread did, statement by statement: -1 when it ended

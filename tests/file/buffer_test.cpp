@@ -35,8 +35,6 @@
 
 namespace {
 
-enum : int32_t { binary_mode = 2, input_mode = 3, output_mode = 4, append_mode = 5 };
-
 // The file's bytes as a forked child reads them with read(2).
 std::string seen_by_another_process(const std::string& name) {
     int p[2];
@@ -402,7 +400,10 @@ TEST_F(Buffers, AnEndingSignalWritesTheHeldLines) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(p[0]);
-        signal(SIGTERM, SIG_DFL);
+        // The runtime guards the ending signals once a process: an earlier test of this
+        // process may have done so already, and its guard must stay.
+        struct sigaction now {};
+        if (sigaction(SIGTERM, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO)) signal(SIGTERM, SIG_DFL);
         gfs_buffers_global_init();
         if (open("f", output_mode, 1) != 0) _exit(1);
         for (int32_t i = 1; i <= 1000; i++) print(1, "line " + std::to_string(i), 1);

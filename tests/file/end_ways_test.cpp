@@ -67,8 +67,8 @@ struct way {
 };
 
 // A program started in a folder of its own.
-struct run {
-    run(const way& w_, disk d_) : w(w_), d(d_) {}
+struct way_run {
+    way_run(const way& w_, disk d_) : w(w_), d(d_) {}
     way w;
     disk d;
     std::string folder;
@@ -78,7 +78,7 @@ struct run {
     bool ended = false;
 };
 
-constexpr rlim_t full_at = 1000;
+constexpr rlim_t disk_full_at = 1000;
 constexpr int slow_ms = 30;
 constexpr int slower_ms = 400;
 
@@ -97,7 +97,7 @@ protected:
 #endif
     }
     void TearDown() override {
-        for (run& r : runs_) {
+        for (way_run& r : runs_) {
             if (!r.ended && r.pid > 0) {
                 kill(r.pid, SIGKILL);
                 waitpid(r.pid, nullptr, 0);
@@ -107,7 +107,7 @@ protected:
         FileTest::TearDown();
     }
 
-    void start(run& r) {
+    void start(way_run& r) {
 #if defined(ZV_END_WAYS) && defined(ZV_SLOW_DISK)
         r.folder = folder_ + "/" + std::to_string(runs_started_++);
         std::filesystem::create_directory(r.folder);
@@ -134,7 +134,7 @@ protected:
             setrlimit(RLIMIT_CORE, &no_core);
             if (r.d == disk::full) {
                 if (!r.w.xfsz_default) signal(SIGXFSZ, SIG_IGN);
-                rlimit limit{full_at, full_at};
+                rlimit limit{disk_full_at, disk_full_at};
                 setrlimit(RLIMIT_FSIZE, &limit);
             }
             if (r.d == disk::slow || r.d == disk::slower || r.d == disk::silent) {
@@ -166,14 +166,14 @@ protected:
     }
 
     // "ready <tid>" from the loop (0 when the program ended first).
-    static long ready(run& r) {
+    static long ready(way_run& r) {
         std::string line;
         char c;
         while (read(r.out, &c, 1) == 1 && c != '\n') line += c;
         return line.rfind("ready ", 0) == 0 ? std::stol(line.substr(6)) : 0;
     }
 
-    void act_on(run& r) {
+    void act_on(way_run& r) {
         if (r.w.action == act::none || r.w.action == act::timeout) return;
         long tid = ready(r);
         ASSERT_NE(tid, 0) << "the program was never ready";
@@ -199,7 +199,7 @@ protected:
     void wait_all(size_t first, int64_t deadline_ms) {
         int64_t until = now_ms() + deadline_ms;
         for (size_t i = first; i < runs_.size(); i++) {
-            run& r = runs_[i];
+            way_run& r = runs_[i];
             while (!r.ended && now_ms() < until) {
                 if (waitpid(r.pid, &r.status, WNOHANG) == r.pid)
                     r.ended = true;
@@ -223,7 +223,7 @@ protected:
         for (size_t i = begin; i < runs_.size(); i++) check(runs_[i]);
     }
 
-    void check(const run& r) {
+    void check(const way_run& r) {
         SCOPED_TRACE(r.w.scenario + ", disk " + disk_name(r.d));
         ASSERT_TRUE(r.ended) << "still running after the deadline";
         if (r.w.signal) {
@@ -248,7 +248,7 @@ protected:
             told = std::stoll(named.substr(0, digits));
         }
         if (r.d == disk::full) {
-            EXPECT_LE(file.size(), full_at);
+            EXPECT_LE(file.size(), disk_full_at);
         }
         if (r.w.scenario != "loop") {
             const std::string written = burst_lines();
@@ -290,7 +290,7 @@ protected:
         EXPECT_LE(told, std::max<int64_t>(missing, 0) + int64_t(next.size()) + 65536);
     }
 
-    std::vector<run> runs_;
+    std::vector<way_run> runs_;
     int runs_started_ = 0;
 };
 

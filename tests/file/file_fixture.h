@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,9 @@
 #include "net/net.h"
 #include "string/zvs.h"
 #include "string/zvs_debug.h"
+
+// The mode numbers of OPEN as a translated program passes them.
+enum : int32_t { random_mode = 1, binary_mode = 2, input_mode = 3, output_mode = 4, append_mode = 5 };
 
 class FileTest : public ::testing::Test {
 protected:

@@ -16,7 +16,8 @@
 #include "file/print_file.h"
 #include "memory/cmem.h"
 
-namespace {
+// A namespace of its own: the using-directive reaches no other test file.
+namespace file_lists_test {
 
 using namespace file_lists;
 
@@ -191,9 +192,9 @@ TEST_F(FileLists, NamedCasesAgreeAndGiveTheStatementsResults) {
     }
 }
 
-}  // namespace
+}  // namespace file_lists_test
 
-namespace {
+namespace file_lists_test {
 
 // Bytes another opener writes over a line already read ahead are read after SEEK on
 // that number and after LOCK or UNLOCK through any number of the file, its own too.
@@ -232,9 +233,9 @@ TEST_F(FileLists, AnotherOpenersChangeIsReadAfterSeekLockAndUnlock) {
     }
 }
 
-}  // namespace
+}  // namespace file_lists_test
 
-namespace {
+namespace file_lists_test {
 
 // BSAVE over a file that a number reads: the next read gives the new bytes, with buffers
 // as without.
@@ -259,4 +260,4 @@ TEST_F(FileLists, BsaveOverAFileBeingRead) {
     cmem_reset_for_tests();
 }
 
-}  // namespace
+}  // namespace file_lists_test

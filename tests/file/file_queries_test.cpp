@@ -11,8 +11,6 @@
 
 namespace {
 
-enum { random_mode = 1, binary_mode = 2, input_mode = 3, output_mode = 4, append_mode = 5 };
-
 using FileQueries = FileTest;
 
 TEST_F(FileQueries, PositionsInTheUnitsOfEachMode) {

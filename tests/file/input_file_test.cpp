@@ -13,8 +13,6 @@
 
 namespace {
 
-enum { random_mode = 1, binary_mode = 2, input_mode = 3, output_mode = 4 };
-
 class InputFile : public FileTest {
 protected:
     void SetUp() override {

@@ -11,7 +11,6 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 
 namespace {
 
-enum { random_mode = 1, binary_mode = 2, input_mode = 3, output_mode = 4, append_mode = 5 };
 enum { access_rw = 1, access_read = 2, access_write = 3 };
 enum { lock_shared = 1, lock_rw = 2, lock_read = 3, lock_write = 4 };
 

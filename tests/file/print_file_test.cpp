@@ -9,8 +9,6 @@
 
 namespace {
 
-enum { input_mode = 3, output_mode = 4, append_mode = 5 };
-
 class PrintFile : public FileTest {
 protected:
     void SetUp() override {

@@ -18,8 +18,6 @@
 
 namespace {
 
-enum { binary_mode = 2, input_mode = 3, output_mode = 4 };
-
 struct settings {
     int32_t baud;
     int8_t parity;

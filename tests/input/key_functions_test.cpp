@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string inkey() {
+std::string inkey_text() {
     zvs* s = zvs_inkey();
     return std::string(reinterpret_cast<char*>(s->text), size_t(s->length));
 }
@@ -19,8 +19,8 @@ TEST_F(KeyboardTest, F1PressedAndReleasedThroughTheFunctions) {
     EXPECT_EQ(func__keydown(0x3B00), -1);
     release(key::f1);
     EXPECT_EQ(func__keydown(0x3B00), 0);
-    EXPECT_EQ(inkey(), std::string("\0;", 2));
-    EXPECT_EQ(inkey(), "");
+    EXPECT_EQ(inkey_text(), std::string("\0;", 2));
+    EXPECT_EQ(inkey_text(), "");
     EXPECT_EQ(func__keyhit(), 15104);
     EXPECT_EQ(func__keyhit(), -15104);
     EXPECT_EQ(func__keyhit(), 0);
@@ -29,10 +29,10 @@ TEST_F(KeyboardTest, F1PressedAndReleasedThroughTheFunctions) {
 TEST_F(KeyboardTest, FunctionsAnswerNothingWhileAnErrorIsPending) {
     tap('a');
     error(53);
-    EXPECT_EQ(inkey(), "");
+    EXPECT_EQ(inkey_text(), "");
     EXPECT_EQ(func__keyhit(), 0);
     clear_error();
-    EXPECT_EQ(inkey(), "a");
+    EXPECT_EQ(inkey_text(), "a");
     EXPECT_EQ(func__keyhit(), 'a');
 }
 
@@ -88,9 +88,9 @@ TEST_F(KeyboardTest, KeyclearOutOfRangeIsError5AndStillDiscardsTerminalInput) {
     sub__keyclear(4, 1);
     EXPECT_EQ(new_error.load(), 5);
     EXPECT_FALSE(pty_stdin::pending());
-    EXPECT_EQ(inkey(), "");  // error pending
+    EXPECT_EQ(inkey_text(), "");  // error pending
     clear_error();
-    EXPECT_EQ(inkey(), "a");
+    EXPECT_EQ(inkey_text(), "a");
 }
 
 TEST_F(KeyboardTest, MapUnicodeChangesTheTableThatKeysAreMappedThrough) {

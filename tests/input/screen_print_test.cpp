@@ -13,7 +13,7 @@ namespace {
 
 // A US-like keymap: letters on their lower-case key (upper case with Shift), '!'
 // as Shift+1, '~' on no key. Named keys are 200 + their order; Shift 50, Ctrl 37.
-struct recorder {
+struct key_recorder {
     static inline std::vector<std::string> events;
     static uint32_t named(x11_named_key key) {
         if (key == x11_named_key::shift) return 50;
@@ -45,14 +45,14 @@ protected:
     void SetUp() override {
         error_reset_for_tests();
         zvs_reset_for_tests(1048576, 65536, 65536);
-        recorder::events.clear();
-        screen_print_set_ops(&recorder::ops);
+        key_recorder::events.clear();
+        screen_print_set_ops(&key_recorder::ops);
     }
     void TearDown() override { screen_print_set_ops(nullptr); }
     static events typed(const std::string& s) {
-        recorder::events.clear();
+        key_recorder::events.clear();
         sub__screenprint(zvs_new_txt_len(s.data(), int32_t(s.size())));
-        return recorder::events;
+        return key_recorder::events;
     }
     static std::string named(x11_named_key key) { return "named" + std::to_string(int(key)); }
 };

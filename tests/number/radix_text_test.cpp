@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string str(num_text t) { return std::string(t.view()); }
+std::string radix_str(num_text t) { return std::string(t.view()); }
 
 struct radix_case {
     int64_t value;
@@ -38,7 +38,7 @@ TEST(RadixText, Hex) {
         {-0x12345, 4, "FFFEDCBB"},
         {-0x123456789, 8, "FFFFFFFEDCBA9877"},
     };
-    for (const auto& c : cases) EXPECT_EQ(str(num_hex(c.value, c.size)), c.text) << c.value << " " << c.size;
+    for (const auto& c : cases) EXPECT_EQ(radix_str(num_hex(c.value, c.size)), c.text) << c.value << " " << c.size;
 }
 
 TEST(RadixText, Oct) {
@@ -53,7 +53,7 @@ TEST(RadixText, Oct) {
         {-129, 8, "177577"},
         {511, 16, "777"},
     };
-    for (const auto& c : cases) EXPECT_EQ(str(num_oct(c.value, c.size)), c.text) << c.value << " " << c.size;
+    for (const auto& c : cases) EXPECT_EQ(radix_str(num_oct(c.value, c.size)), c.text) << c.value << " " << c.size;
 }
 
 TEST(RadixText, Bin) {
@@ -67,14 +67,14 @@ TEST(RadixText, Bin) {
         {std::numeric_limits<int64_t>::min(), 64,
          "1000000000000000000000000000000000000000000000000000000000000000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(str(num_bin(c.value, c.size)), c.text) << c.value << " " << c.size;
+    for (const auto& c : cases) EXPECT_EQ(radix_str(num_bin(c.value, c.size)), c.text) << c.value << " " << c.size;
 }
 
 // HEX$ of a floating value: rounded in the current mode, 8 digits as the source size.
 std::string hex_of_float(long double value) {
     int64_t integer;
     if (!num_radix_integer(value, &integer)) return "overflow";
-    return str(num_hex(integer, radix_float_hex_digits));
+    return radix_str(num_hex(integer, radix_float_hex_digits));
 }
 
 TEST(RadixText, FloatForms) {
@@ -92,8 +92,8 @@ TEST(RadixText, FloatForms) {
     EXPECT_EQ(hex_of_float(0x1p63L - 1), "7FFFFFFFFFFFFFFF");
     int64_t integer;
     ASSERT_TRUE(num_radix_integer(-1.0L, &integer));
-    EXPECT_EQ(str(num_oct(integer, radix_float_bits)), "37777777777");
-    EXPECT_EQ(str(num_bin(integer, radix_float_bits)), "11111111111111111111111111111111");
+    EXPECT_EQ(radix_str(num_oct(integer, radix_float_bits)), "37777777777");
+    EXPECT_EQ(radix_str(num_bin(integer, radix_float_bits)), "11111111111111111111111111111111");
 }
 
 }  // namespace

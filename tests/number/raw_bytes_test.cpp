@@ -13,28 +13,28 @@
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
+using byte_list = std::vector<uint8_t>;
 
 TEST(RawBytes, IntegersLittleEndian) {
     uint8_t b[8];
     raw_put(static_cast<uint16_t>(int16_t{-2}), 2, b);
-    EXPECT_EQ(bytes(b, b + 2), (bytes{0xFE, 0xFF}));
+    EXPECT_EQ(byte_list(b, b + 2), (byte_list{0xFE, 0xFF}));
     EXPECT_EQ(static_cast<int16_t>(raw_get(b, 2)), -2);
     EXPECT_EQ(static_cast<uint16_t>(raw_get(b, 2)), 65534);
     // The offset is 64-bit on this platform.
     raw_put(static_cast<uint64_t>(int64_t{-2}), 8, b);
-    EXPECT_EQ(bytes(b, b + 8), (bytes{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(byte_list(b, b + 8), (byte_list{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     raw_put(0x12345678u, 4, b);
-    EXPECT_EQ(bytes(b, b + 4), (bytes{0x78, 0x56, 0x34, 0x12}));
+    EXPECT_EQ(byte_list(b, b + 4), (byte_list{0x78, 0x56, 0x34, 0x12}));
 }
 
 TEST(RawBytes, FloatingValues) {
     uint8_t b[8];
     raw_put_single(1.0f, b);
-    EXPECT_EQ(bytes(b, b + 4), (bytes{0x00, 0x00, 0x80, 0x3F}));
+    EXPECT_EQ(byte_list(b, b + 4), (byte_list{0x00, 0x00, 0x80, 0x3F}));
     EXPECT_EQ(raw_get_single(b), 1.0f);
     raw_put_double(-2.0, b);
-    EXPECT_EQ(bytes(b, b + 8), (bytes{0, 0, 0, 0, 0, 0, 0, 0xC0}));
+    EXPECT_EQ(byte_list(b, b + 8), (byte_list{0, 0, 0, 0, 0, 0, 0, 0xC0}));
     EXPECT_EQ(raw_get_double(b), -2.0);
 }
 
@@ -57,11 +57,11 @@ TEST(RawBytes, BitFields) {
     uint8_t b[8];
     EXPECT_EQ(raw_bit_size(12), 2);
     raw_put(static_cast<uint64_t>(int64_t{-1}) & raw_bit_mask(12), raw_bit_size(12), b);
-    EXPECT_EQ(bytes(b, b + 2), (bytes{0xFF, 0x0F}));
+    EXPECT_EQ(byte_list(b, b + 2), (byte_list{0xFF, 0x0F}));
     EXPECT_EQ(raw_bit_sign_extend(raw_get(b, 2), 12), -1);
     EXPECT_EQ(raw_get(b, 2) & raw_bit_mask(12), 4095u);
     raw_put(static_cast<uint64_t>(int64_t{-1}) & raw_bit_mask(63), raw_bit_size(63), b);
-    EXPECT_EQ(bytes(b, b + 8), (bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}));
+    EXPECT_EQ(byte_list(b, b + 8), (byte_list{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}));
     EXPECT_EQ(raw_bit_sign_extend(raw_get(b, 8), 63), -1);
     EXPECT_EQ(raw_bit_size(1), 1);
     EXPECT_EQ(raw_bit_mask(1), 1u);
@@ -77,7 +77,7 @@ TEST(RawBytes, BitFields) {
 
 struct mbf_single_case {
     float value;
-    bytes mbf;
+    byte_list mbf;
 };
 
 TEST(Mbf, SingleBothWays) {
@@ -92,7 +92,7 @@ TEST(Mbf, SingleBothWays) {
     for (const auto& c : cases) {
         uint8_t b[4];
         ASSERT_TRUE(mbf_from_single(c.value, b));
-        EXPECT_EQ(bytes(b, b + 4), c.mbf) << c.value;
+        EXPECT_EQ(byte_list(b, b + 4), c.mbf) << c.value;
         float back = 99;
         ASSERT_TRUE(mbf_to_single(c.mbf.data(), 4, &back));
         EXPECT_EQ(back, c.value);
@@ -103,14 +103,14 @@ TEST(Mbf, SingleEdges) {
     uint8_t b[4];
     // MBF has no negative zero.
     ASSERT_TRUE(mbf_from_single(-0.0f, b));
-    EXPECT_EQ(bytes(b, b + 4), (bytes{0, 0, 0, 0}));
+    EXPECT_EQ(byte_list(b, b + 4), (byte_list{0, 0, 0, 0}));
     EXPECT_FALSE(mbf_from_single(3E38f, b));
     EXPECT_FALSE(mbf_from_single(std::numeric_limits<float>::infinity(), b));
     EXPECT_FALSE(mbf_from_single(std::nanf(""), b));
     // Subnormal SINGLEs come back through exponent byte 2.
     const float tiny = std::numeric_limits<float>::denorm_min();
     ASSERT_TRUE(mbf_from_single(tiny, b));
-    EXPECT_EQ(bytes(b, b + 4), (bytes{1, 0, 0, 2}));
+    EXPECT_EQ(byte_list(b, b + 4), (byte_list{1, 0, 0, 2}));
     float back = 0;
     ASSERT_TRUE(mbf_to_single(b, 4, &back));
     EXPECT_EQ(back, tiny);
@@ -123,14 +123,14 @@ TEST(Mbf, SingleEdges) {
 TEST(Mbf, DoubleBothWays) {
     uint8_t b[8];
     ASSERT_TRUE(mbf_from_double(1.0, b));
-    EXPECT_EQ(bytes(b, b + 8), (bytes{0, 0, 0, 0, 0, 0, 0, 0x81}));
+    EXPECT_EQ(byte_list(b, b + 8), (byte_list{0, 0, 0, 0, 0, 0, 0, 0x81}));
     ASSERT_TRUE(mbf_from_double(-10.0, b));
-    EXPECT_EQ(bytes(b, b + 8), (bytes{0, 0, 0, 0, 0, 0, 0xA0, 0x84}));
+    EXPECT_EQ(byte_list(b, b + 8), (byte_list{0, 0, 0, 0, 0, 0, 0xA0, 0x84}));
     double back = 0;
     ASSERT_TRUE(mbf_to_double(b, 8, &back));
     EXPECT_EQ(back, -10.0);
     ASSERT_TRUE(mbf_from_double(-0.0, b));
-    EXPECT_EQ(bytes(b, b + 8), bytes(8, 0));
+    EXPECT_EQ(byte_list(b, b + 8), byte_list(8, 0));
     EXPECT_FALSE(mbf_from_double(1E-40, b));
     EXPECT_FALSE(mbf_from_double(2E+38, b));
     EXPECT_FALSE(mbf_from_double(std::numeric_limits<double>::infinity(), b));

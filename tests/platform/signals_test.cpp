@@ -25,7 +25,7 @@
 
 namespace {
 
-void say(const char* text) {
+void say_on_stderr(const char* text) {
     ssize_t written = write(STDERR_FILENO, text, strlen(text));
     (void)written;
 }
@@ -40,8 +40,8 @@ void no_core_dumps() {
 // A child: no core dumps; the guard, with two flushes that say their names.
 void guard_with_two_flushes() {
     no_core_dumps();
-    libzv_register_signal_flush([] { say("first;"); });
-    libzv_register_signal_flush([] { say("second;"); });
+    libzv_register_signal_flush([] { say_on_stderr("first;"); });
+    libzv_register_signal_flush([] { say_on_stderr("second;"); });
     libzv_guard_ending_signals();
 }
 
@@ -101,10 +101,10 @@ TEST_F(Signals, AFaultInAFlushEndsTheProcessWithTheFirstSignal) {
         {
             no_core_dumps();
             libzv_register_signal_flush([] {
-                say("first;");
+                say_on_stderr("first;");
                 *nowhere = 1;
             });
-            libzv_register_signal_flush([] { say("second;"); });
+            libzv_register_signal_flush([] { say_on_stderr("second;"); });
             libzv_guard_ending_signals();
             raise(SIGTERM);
             _exit(3);
@@ -118,7 +118,7 @@ TEST_F(Signals, AHandlerOrAnIgnoreSetBeforeStays) {
         {
             signal(SIGUSR1, SIG_IGN);
             signal(SIGUSR2, [](int) {
-                say("theirs;");
+                say_on_stderr("theirs;");
                 _exit(4);
             });
             guard_with_two_flushes();
@@ -139,9 +139,9 @@ TEST_F(Signals, ASecondSignalWaitsForTheFlushes) {
                 raise(SIGINT);
                 kill(getpid(), SIGQUIT);
                 usleep(50000);
-                say("first;");
+                say_on_stderr("first;");
             });
-            libzv_register_signal_flush([] { say("second;"); });
+            libzv_register_signal_flush([] { say_on_stderr("second;"); });
             libzv_guard_ending_signals();
             libzv_thread* t = libzv_thread_new();
             libzv_thread_start(t, [](void*) { for (;;) pause(); }, nullptr);
@@ -158,11 +158,11 @@ TEST_F(Signals, AFlushThatNeverReturnsIsGivenUp) {
         {
             libzv_register_signal_flush(
                 [] {
-                    say("stuck;");
+                    say_on_stderr("stuck;");
                     for (;;) pause();
                 },
-                [] { say("gave up;"); });
-            libzv_register_signal_flush([] { say("next;"); });
+                [] { say_on_stderr("gave up;"); });
+            libzv_register_signal_flush([] { say_on_stderr("next;"); });
             libzv_guard_ending_signals();
             raise(SIGTERM);
             _exit(3);

@@ -45,8 +45,8 @@ constexpr char waits_program[] = "";
 
 constexpr int deadline_ms = 10000;
 constexpr char prompt[] = "[zvsh]$ ";
-constexpr char mouse_on[] = "\x1b[?1003h";
-constexpr char mouse_off[] = "\x1b[?1003l";
+constexpr char motion_on[] = "\x1b[?1003h";
+constexpr char motion_off[] = "\x1b[?1003l";
 constexpr char cursor_hidden[] = "\x1b[?25l";
 constexpr char cursor_shown[] = "\x1b[?25h";
 constexpr char shape_block[] = "\x1b[2 q";  // the program's
@@ -247,7 +247,7 @@ void expect_waiting(terminal_session& shell, const wait_case& c, size_t from, si
         ASSERT_TRUE(shell.wait_for_mode(keys_mode)) << shell.log();
     }
     if (c.mouse) {
-        ASSERT_TRUE(shell.wait_for_mode([&](const termios&) { return last_is(shell.log(), mouse_on, mouse_off); }))
+        ASSERT_TRUE(shell.wait_for_mode([&](const termios&) { return last_is(shell.log(), motion_on, motion_off); }))
             << shell.log();
     }
 }
@@ -269,7 +269,7 @@ void expect_given_back(terminal_session& shell, const termios& shell_mode, const
     const tcflag_t bits = ICANON | ECHO;
     EXPECT_EQ(shell.mode().c_lflag & bits, shell_mode.c_lflag & bits) << when;
     const std::string& log = shell.log();
-    EXPECT_FALSE(last_is(log, mouse_on, mouse_off)) << when << ": mouse reports left on";
+    EXPECT_FALSE(last_is(log, motion_on, motion_off)) << when << ": mouse reports left on";
     expect_shells_cursor(log, when);
 }
 
@@ -309,13 +309,13 @@ TEST_P(TerminalStop, TheShellGetsItsTerminalAndTheWaitTakesItsModeBack) {
         const std::string& log = shell.log();
         EXPECT_EQ(log.find(cursor_hidden), std::string::npos) << "cursor hidden from the background";
         EXPECT_EQ(log.find(shape_block), std::string::npos) << "cursor shape set from the background";
-        EXPECT_EQ(log.find(mouse_on), std::string::npos) << "mouse reports on from the background";
+        EXPECT_EQ(log.find(motion_on), std::string::npos) << "mouse reports on from the background";
         expect_given_back(shell, shell_mode, "in the background");
     } else {
         shell.type("\"$ZV_WAITS\"\n");
         expect_waiting(shell, c, at, &ready);
         if (c.mouse) {
-            ASSERT_TRUE(last_is(shell.log(), mouse_on, mouse_off));
+            ASSERT_TRUE(last_is(shell.log(), motion_on, motion_off));
         }
         expect_programs_cursor(shell.log(), "waiting");
 
@@ -347,7 +347,7 @@ TEST_P(TerminalStop, TheShellGetsItsTerminalAndTheWaitTakesItsModeBack) {
         ASSERT_TRUE(shell.wait_for_mode(keys_mode)) << shell.log();
     }
     if (c.mouse) {
-        ASSERT_NE(shell.wait_for(mouse_on, at), std::string::npos) << shell.log();
+        ASSERT_NE(shell.wait_for(motion_on, at), std::string::npos) << shell.log();
     }
     ASSERT_NE(shell.wait_for(cursor_hidden, at), std::string::npos) << shell.log();
     ASSERT_NE(shell.wait_for(shape_block, at), std::string::npos) << shell.log();

@@ -9,9 +9,10 @@
 #include "log/symbol_table.h"
 #include "stacktrace/coff_fixture.h"
 
-using namespace exe_symbols;
+// A namespace of its own: the using-directive reaches no other test file.
+namespace coff_reader_test {
 
-namespace {
+using namespace exe_symbols;
 
 class CoffReader : public ::testing::Test {
 protected:
@@ -51,8 +52,6 @@ coff_fixture two_functions(uint16_t magic) {
     f.records = {{"EIGHTCHR", 0, 0x10, 1}, {"", 4, 0x20, 2}};
     return f;
 }
-
-}  // namespace
 
 TEST_F(CoffReader, ShortAndLongNamesAtBasePlusSectionAddress) {
     for (uint16_t magic : {uint16_t(0x10B), uint16_t(0x20B)}) {
@@ -118,3 +117,5 @@ TEST_F(CoffReader, MalformedFilesThrowTheirTexts) {
         EXPECT_EQ(error_of(f), c.error);
     }
 }
+
+}  // namespace coff_reader_test

@@ -208,7 +208,7 @@ TEST_F(PrintString, AnEmptyTextDoesNothing) {
 
 // A loaded font renders the whole text at once: 3 pixels per character, all set.
 int32_t rendered_count = 0;
-bool render_ascii(int32_t, const uint8_t*, int32_t count, int32_t, uint8_t** bitmap, int32_t* w, int32_t* h) {
+bool render_blocks(int32_t, const uint8_t*, int32_t count, int32_t, uint8_t** bitmap, int32_t* w, int32_t* h) {
     rendered_count = count;
     *w = 3 * count;
     *h = 2;
@@ -216,10 +216,10 @@ bool render_ascii(int32_t, const uint8_t*, int32_t count, int32_t, uint8_t** bit
     for (int32_t i = 0; i < *w * 2; i++) (*bitmap)[i] = i % 3 == 0 ? 255 : 0;
     return true;
 }
-const font_backend fake{nullptr, nullptr, nullptr, nullptr, nullptr, render_ascii, nullptr, nullptr};
+const font_backend block_backend{nullptr, nullptr, nullptr, nullptr, nullptr, render_blocks, nullptr, nullptr};
 
 TEST_F(PrintString, ALoadedFontRendersTheWholeTextInOneBitmap) {
-    font_set_backend(&fake);
+    font_set_backend(&block_backend);
     font[32] = 5;
     fontwidth[32] = 0;
     fontheight[32] = 2;
