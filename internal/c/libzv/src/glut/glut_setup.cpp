@@ -49,8 +49,11 @@ void window_idle() {
     x11_place_idle();
     static bool closed = false;
     if (x11_window_destroyed() && !closed) {
-        // Another client destroyed the window: freeglut forgets it and its loop ends.
+        // Another client destroyed the window: freeglut forgets it and its loop ends,
+        // and no idle call follows. Xlib may have read the destruction after the drain
+        // above (during the place's requests): it is handled now, or never.
         closed = true;
+        x11_window_drain_events();
         glutDestroyWindow(glutGetWindow());
         return;
     }

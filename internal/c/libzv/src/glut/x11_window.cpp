@@ -559,8 +559,9 @@ void x11_window_drain_events() {
             library_key key = library_key_of(event);
             // Events still in Xlib's queue have not reached the library yet: a key
             // it reports waits for its callback. Once that queue is empty, every
-            // event here has been through the library.
-            if (key.reported() && XEventsQueued(glut_display, QueuedAlready) > 0) return;
+            // event here has been through the library; once the window is destroyed,
+            // none will go through it (freeglut lets the window go in this idle call).
+            if (key.reported() && !destroyed.load() && XEventsQueued(glut_display, QueuedAlready) > 0) return;
             pending.pop_front();
             unreported_key(event, key);
             continue;

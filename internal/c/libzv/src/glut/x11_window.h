@@ -39,7 +39,8 @@ struct x11_key_event {
 };
 
 // Window thread, idle callback: handles queued native events in order, up to the
-// first key event that the library has yet to report through a keyboard callback.
+// first key event that the library has yet to report through a keyboard callback
+// (once the window is destroyed the library reports none: all of them).
 void x11_window_drain_events();
 // Window thread, in a keyboard callback for a character (special -1) or a special
 // key (character -1): handles queued native events in order through the key event
