@@ -8,8 +8,9 @@
 // screen (after stopping the program and printing its windows as the server has them,
 // every window, and every thread's backtrace), on a leak check unfinished after
 // 120 s, on a crash or early end, on a close request that does not end the program
-// with exit code 0 within 60 s, and on any sanitizer report. The limits are those of a hang, never of a slow machine: a
-// deadlock never recovers, and the program runs beside other tests on a loaded one.
+// with exit code 0 within 60 s, and on any sanitizer report. The limits are those of a
+// hang, never of a slow machine: a deadlock never recovers, and the program runs beside
+// other tests on a loaded one.
 //   zv_stress_driver PROGRAM SECONDS SEED OUT-FOLDER SUPPRESSIONS-FOLDER asan|tsan
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
