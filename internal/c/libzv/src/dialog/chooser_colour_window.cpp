@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr int32_t margin = 12, swatch = 96;
+constexpr int32_t colour_margin = 12, swatch = 96;
 
-enum focus_on { on_hex, on_red, on_green, on_blue, on_ok, on_cancel, focus_count };
+enum colour_focus { colour_on_hex, colour_on_red, colour_on_green, colour_on_blue, colour_on_ok, colour_on_cancel, focus_count };
 
 struct colour_view {
     uint8_t rgb[3] = {0, 0, 0};
     dx_field fields[4];  // hex, red, green, blue
-    focus_on focus = on_hex;
+    colour_focus focus = colour_on_hex;
     int32_t line = 0, label_width = 0, field_x = 0, field_width = 0, field_height = 0, first_y = 0, step = 0;
     dx_button ok, cancel;
     int32_t field_y(int i) const { return first_y + i * step; }
@@ -30,17 +30,17 @@ void lay_out(dx_window* w, colour_view* v) {
     v->line = dx_line_height(w);
     v->field_height = v->line + 8;
     v->step = v->field_height + 6;
-    v->first_y = margin;
+    v->first_y = colour_margin;
     v->label_width = 0;
     for (const char* l : labels) v->label_width = std::max(v->label_width, dx_text_width(w, l));
-    v->field_x = margin + swatch + margin + v->label_width + 8;
+    v->field_x = colour_margin + swatch + colour_margin + v->label_width + 8;
     v->field_width = std::max(dx_text_width(w, "#DDDDDD") + 16, 90);
-    int32_t width = v->field_x + v->field_width + margin;
+    int32_t width = v->field_x + v->field_width + colour_margin;
     int32_t bh = dx_button_height(w), bw = std::max({dx_button_width(w, "OK"), dx_button_width(w, "Cancel"), 80});
-    int32_t buttons_y = std::max(v->field_y(4), margin + swatch) + 8;
-    v->cancel = {"Cancel", width - margin - bw, buttons_y, bw, bh};
+    int32_t buttons_y = std::max(v->field_y(4), colour_margin + swatch) + 8;
+    v->cancel = {"Cancel", width - colour_margin - bw, buttons_y, bw, bh};
     v->ok = {"OK", v->cancel.x - 8 - bw, buttons_y, bw, bh};
-    dx_resize(w, width, buttons_y + bh + margin);
+    dx_resize(w, width, buttons_y + bh + colour_margin);
 }
 
 void fields_from_colour(colour_view* v, bool keep_hex) {
@@ -49,7 +49,7 @@ void fields_from_colour(colour_view* v, bool keep_hex) {
         v->fields[0].cursor = v->fields[0].text.size();
     }
     for (int i = 0; i < 3; i++) {
-        if (v->focus == on_red + i) continue;
+        if (v->focus == colour_on_red + i) continue;
         v->fields[1 + i].text = std::to_string(v->rgb[i]);
         v->fields[1 + i].cursor = v->fields[1 + i].text.size();
         v->fields[1 + i].all_selected = false;
@@ -91,15 +91,15 @@ bool fields_valid(const colour_view& v) {
 void draw(dx_window* w, const colour_view& v) {
     dx_begin(w);
     uint32_t colour = uint32_t(v.rgb[0]) << 16 | uint32_t(v.rgb[1]) << 8 | v.rgb[2];
-    dx_fill(w, margin, margin, swatch, swatch, colour);
-    dx_frame(w, margin, margin, swatch, swatch, dx_shadow);
+    dx_fill(w, colour_margin, colour_margin, swatch, swatch, colour);
+    dx_frame(w, colour_margin, colour_margin, swatch, swatch, dx_shadow);
     for (int i = 0; i < 4; i++) {
         int32_t y = v.field_y(i);
-        dx_text(w, margin + swatch + margin, y + (v.field_height - v.line) / 2, labels[i], dx_ink);
+        dx_text(w, colour_margin + swatch + colour_margin, y + (v.field_height - v.line) / 2, labels[i], dx_ink);
         dx_draw_field(w, v.fields[i], v.field_x, y, v.field_width, v.field_height, v.focus == i);
     }
-    dx_draw_button(w, v.ok, v.focus == on_ok);
-    dx_draw_button(w, v.cancel, v.focus == on_cancel);
+    dx_draw_button(w, v.ok, v.focus == colour_on_ok);
+    dx_draw_button(w, v.cancel, v.focus == colour_on_cancel);
     dx_end(w);
 }
 
@@ -139,15 +139,15 @@ bool chooser_window_colour(const char* title, const char* default_hex, const uin
                 done = true;
             } else if (e.keysym == XK_Tab || e.keysym == XK_ISO_Left_Tab) {
                 bool back = e.keysym == XK_ISO_Left_Tab || (e.state & dx_shift);
-                v.focus = focus_on((v.focus + (back ? focus_count - 1 : 1)) % focus_count);
-                fields_from_colour(&v, v.focus == on_hex);
-            } else if (v.focus == on_cancel && (enter || e.keysym == XK_space)) {
+                v.focus = colour_focus((v.focus + (back ? focus_count - 1 : 1)) % focus_count);
+                fields_from_colour(&v, v.focus == colour_on_hex);
+            } else if (v.focus == colour_on_cancel && (enter || e.keysym == XK_space)) {
                 done = true;
-            } else if (enter || (v.focus == on_ok && e.keysym == XK_space)) {
+            } else if (enter || (v.focus == colour_on_ok && e.keysym == XK_space)) {
                 answered = done = fields_valid(v);
-            } else if (v.focus <= on_blue) {
+            } else if (v.focus <= colour_on_blue) {
                 dx_field& f = v.fields[v.focus];
-                if (v.focus != on_hex && !digits_only(e.text)) break;
+                if (v.focus != colour_on_hex && !digits_only(e.text)) break;
                 if (dx_field_key(&f, e)) field_changed(&v, v.focus);
             }
             break;
@@ -155,12 +155,12 @@ bool chooser_window_colour(const char* title, const char* default_hex, const uin
         case dx_event::press:
             pressed = nullptr;
             if (e.button != 1) break;
-            if (v.ok.contains(e.x, e.y)) pressed = &v.ok, v.focus = on_ok;
-            if (v.cancel.contains(e.x, e.y)) pressed = &v.cancel, v.focus = on_cancel;
+            if (v.ok.contains(e.x, e.y)) pressed = &v.ok, v.focus = colour_on_ok;
+            if (v.cancel.contains(e.x, e.y)) pressed = &v.cancel, v.focus = colour_on_cancel;
             for (int i = 0; i < 4; i++) {
                 int32_t y = v.field_y(i);
                 if (e.x >= v.field_x && e.x < v.field_x + v.field_width && e.y >= y && e.y < y + v.field_height) {
-                    v.focus = focus_on(i);
+                    v.focus = colour_focus(i);
                     v.fields[i].all_selected = false;
                     dx_field_click(w, &v.fields[i], e.x - v.field_x);
                 }

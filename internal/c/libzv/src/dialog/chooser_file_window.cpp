@@ -17,7 +17,7 @@ constexpr int32_t margin = 10, window_width = 540, visible_rows = 12;
 constexpr uint32_t folder_colour = 0xE8C060;
 constexpr uint64_t double_click_ms = 400;
 
-enum focus_on { on_field, on_list, on_filter, on_ok, on_cancel };
+enum file_focus { file_on_field, file_on_list, file_on_filter, file_on_ok, file_on_cancel };
 
 struct file_layout {
     int32_t line = 0, row = 0;
@@ -39,7 +39,7 @@ struct chooser_view {
     dx_field field;
     std::string field_name;  // the model's name that the field was last given
     file_layout layout;
-    focus_on focus = on_field;
+    file_focus focus = file_on_field;
     size_t top = 0;  // first row shown
     const char* label = "File name:";
 };
@@ -119,11 +119,11 @@ void draw(dx_window* w, const chooser_view& v) {
     dx_begin(w);
     dx_text(w, margin, l.folder_y, fit(w, shown(m.folder), window_width - 2 * margin, true), dx_ink, true);
     dx_fill(w, l.list_x, l.list_y, l.list_width, l.list_height, dx_white);
-    dx_frame(w, l.list_x, l.list_y, l.list_width, l.list_height, v.focus == on_list ? dx_focus : 0x7A7A7A);
+    dx_frame(w, l.list_x, l.list_y, l.list_width, l.list_height, v.focus == file_on_list ? dx_focus : 0x7A7A7A);
     for (size_t i = v.top; i < m.entries.size() && i < v.top + visible_rows; ++i) {
         int32_t y = l.list_y + 2 + int32_t(i - v.top) * l.row;
         if (m.selected[i]) dx_fill(w, l.list_x + 2, y, l.list_width - 4, l.row, dx_select);
-        if (i == m.cursor && v.focus == on_list) dx_frame(w, l.list_x + 2, y, l.list_width - 4, l.row, dx_focus);
+        if (i == m.cursor && v.focus == file_on_list) dx_frame(w, l.list_x + 2, y, l.list_width - 4, l.row, dx_focus);
         int32_t mark = l.line / 2;
         int32_t my = y + (l.row - mark) / 2;
         if (m.entries[i].folder)
@@ -134,24 +134,24 @@ void draw(dx_window* w, const chooser_view& v) {
                 dx_ink);
     }
     dx_text(w, margin, l.field_y + (l.field_height - l.line) / 2, v.label, dx_ink);
-    dx_draw_field(w, v.field, l.field_x, l.field_y, l.field_width, l.field_height, v.focus == on_field);
+    dx_draw_field(w, v.field, l.field_x, l.field_y, l.field_width, l.field_height, v.focus == file_on_field);
     if (l.has_filter) {
         dx_button filter = l.filter;
         filter.label = fit(w, m.filters[m.filter].label, filter.width - 12, false);
-        dx_draw_button(w, filter, v.focus == on_filter);
+        dx_draw_button(w, filter, v.focus == file_on_filter);
     }
-    dx_draw_button(w, l.ok, v.focus == on_ok);
-    dx_draw_button(w, l.cancel, v.focus == on_cancel);
+    dx_draw_button(w, l.ok, v.focus == file_on_ok);
+    dx_draw_button(w, l.cancel, v.focus == file_on_cancel);
     dx_end(w);
 }
 
-focus_on next_focus(const chooser_view& v, bool back) {
-    static const focus_on order[] = {on_field, on_list, on_filter, on_ok, on_cancel};
+file_focus next_focus(const chooser_view& v, bool back) {
+    static const file_focus order[] = {file_on_field, file_on_list, file_on_filter, file_on_ok, file_on_cancel};
     int at = 0;
     while (order[at] != v.focus) at++;
     do
         at = (at + (back ? 4 : 1)) % 5;
-    while (order[at] == on_filter && !v.layout.has_filter);
+    while (order[at] == file_on_filter && !v.layout.has_filter);
     return order[at];
 }
 
@@ -223,10 +223,10 @@ key_action read_key(const chooser_view& v, const dx_event& e) {
     if (e.keysym == XK_Escape) return {key_action::cancel};
     if (e.keysym == XK_Tab || e.keysym == XK_ISO_Left_Tab)
         return {key_action::focus, 0, e.keysym == XK_ISO_Left_Tab || (e.state & dx_shift)};
-    if (v.focus == on_cancel && (enter || space)) return {key_action::cancel};
-    if (v.focus == on_filter && (enter || space)) return {key_action::next_filter};
-    if (enter || (v.focus == on_ok && space)) return {key_action::accept};
-    if (v.focus == on_list) {
+    if (v.focus == file_on_cancel && (enter || space)) return {key_action::cancel};
+    if (v.focus == file_on_filter && (enter || space)) return {key_action::next_filter};
+    if (enter || (v.focus == file_on_ok && space)) return {key_action::accept};
+    if (v.focus == file_on_list) {
         long all = long(v.model.entries.size());
         switch (e.keysym) {
         case XK_Up: case XK_KP_Up: return {key_action::list_move, -1};
@@ -240,7 +240,7 @@ key_action read_key(const chooser_view& v, const dx_event& e) {
         default: return {key_action::list_other};
         }
     }
-    if (v.focus == on_field) return {key_action::field};
+    if (v.focus == file_on_field) return {key_action::field};
     return {};
 }
 
@@ -268,7 +268,7 @@ outcome run_key(chooser_loop* l, chooser_view* v, const key_action& a, const dx_
         chooser_file_next_filter(&v->model);
         v->top = 0;
         break;
-    case key_action::accept: return outcome_of(accept(&l->s, v, v->focus == on_list, l->instance, l->answer));
+    case key_action::accept: return outcome_of(accept(&l->s, v, v->focus == file_on_list, l->instance, l->answer));
     case key_action::list_move:
     case key_action::list_pick:
     case key_action::list_parent:
@@ -301,21 +301,21 @@ outcome on_press(chooser_loop* l, chooser_view* v, const dx_event& e) {
         return outcome::stay;
     }
     if (e.button != 1) return outcome::stay;
-    if (lay.ok.contains(e.x, e.y)) l->pressed = &v->layout.ok, v->focus = on_ok;
-    if (lay.cancel.contains(e.x, e.y)) l->pressed = &v->layout.cancel, v->focus = on_cancel;
+    if (lay.ok.contains(e.x, e.y)) l->pressed = &v->layout.ok, v->focus = file_on_ok;
+    if (lay.cancel.contains(e.x, e.y)) l->pressed = &v->layout.cancel, v->focus = file_on_cancel;
     if (lay.has_filter && lay.filter.contains(e.x, e.y)) {
-        v->focus = on_filter;
+        v->focus = file_on_filter;
         chooser_file_next_filter(&v->model);
         v->top = 0;
         field_from_model(v);
     }
     if (lay.in_field(e.x, e.y)) {
-        v->focus = on_field;
+        v->focus = file_on_field;
         v->field.all_selected = false;
         dx_field_click(l->s.w, &v->field, e.x - lay.field_x);
     }
     if (lay.in_list(e.x, e.y)) {
-        v->focus = on_list;
+        v->focus = file_on_list;
         size_t row = v->top + size_t(std::max(0, e.y - lay.list_y - 2) / lay.row);
         if (row >= v->model.entries.size()) return outcome::stay;
         bool twice = row == l->last_row && e.time_ms - l->last_click < double_click_ms;

@@ -23,11 +23,11 @@ std::string temp_folder = "/tmp";
 std::optional<std::string> found;  // the search's result, once made
 bool configured = false;
 
-bool given(const char* text) { return text && *text; }
-bool is(const char* text, std::string_view word) { return text && word == text; }
+bool curses_given(const char* text) { return text && *text; }
+bool curses_is(const char* text, std::string_view word) { return text && word == text; }
 
 void add_title(std::vector<std::string>* args, const char* title) {
-    if (!given(title)) return;
+    if (!curses_given(title)) return;
     args->push_back("--title");
     args->push_back(title);
 }
@@ -105,7 +105,7 @@ curses_answer run(const std::vector<std::string>& args, bool wipe) {
 // A path for "dialog": '/' separators; a file chooser's bare name starts with "./", a
 // folder ends with '/'.
 std::string dialog_path(const char* path, bool folder) {
-    if (!given(path)) return "./";
+    if (!curses_given(path)) return "./";
     std::string out = path;
     for (char& c : out)
         if (c == '\\') c = '/';
@@ -122,7 +122,7 @@ std::string dialog_path(const char* path, bool folder) {
 void curses_dialog_configure(const char* paths, const char* temp) {
     std::lock_guard<std::mutex> hold(config_lock);
     path_list = paths ? paths : "";
-    temp_folder = given(temp) ? temp : "/tmp";
+    temp_folder = curses_given(temp) ? temp : "/tmp";
     found.reset();
     configured = true;
 }
@@ -142,7 +142,7 @@ std::vector<std::string> curses_message_box_arguments(const char* title, const c
                                                       int32_t default_button) {
     std::vector<std::string> args;
     add_title(&args, title);
-    bool ok_cancel = is(type, "okcancel"), yes_no = is(type, "yesno"), yes_no_cancel = is(type, "yesnocancel");
+    bool ok_cancel = curses_is(type, "okcancel"), yes_no = curses_is(type, "yesno"), yes_no_cancel = curses_is(type, "yesnocancel");
     if (ok_cancel || yes_no || yes_no_cancel) {
         args.insert(args.end(), {"--backtitle", "tab: move focus"});
         if (default_button == 0) args.push_back("--defaultno");
@@ -180,7 +180,7 @@ std::vector<std::string> curses_input_box_arguments(const char* title, const cha
     else
         args.push_back("--inputbox");
     args.insert(args.end(), {message ? message : "", "10", "60"});
-    if (given(default_text)) args.push_back(default_text);
+    if (curses_given(default_text)) args.push_back(default_text);
     return args;
 }
 
@@ -195,7 +195,7 @@ std::vector<std::string> curses_chooser_arguments(const char* title, const char*
 int32_t curses_message_box(const char* title, const char* message, const char* type, int32_t default_button) {
     curses_answer answer = run(curses_message_box_arguments(title, message, type, default_button), false);
     if (answer.status != 0) return 0;
-    if (!is(type, "yesnocancel")) return 1;
+    if (!curses_is(type, "yesnocancel")) return 1;
     if (answer.last_line.empty()) return 0;
     return answer.last_line[0] == 'Y' ? 1 : 2;
 }

@@ -27,7 +27,7 @@ int64_t row_cells_size = 0;
 
 // Text cursor fields are written by the program thread without the display lock.
 template <class T>
-T relaxed(const T& field) {
+T relaxed_read(const T& field) {
     return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
 }
 
@@ -187,8 +187,8 @@ bool produce_text_frame(const img_struct* page, display_frame_record* slot, int3
     if (valid) changed = !display_page_buffer_equal(page->pixels, screen_last, static_cast<size_t>(cell_bytes));
 
     int32_t phase = (frame.load(std::memory_order_relaxed) & 8) ? 1 : 0;
-    int32_t cursor_x = relaxed(page->cursor_x) - 1, cursor_y = relaxed(page->cursor_y) - 1;
-    if (relaxed(page->cursor_held) == 2 && cursor_y < rows - 1) {
+    int32_t cursor_x = relaxed_read(page->cursor_x) - 1, cursor_y = relaxed_read(page->cursor_y) - 1;
+    if (relaxed_read(page->cursor_held) == 2 && cursor_y < rows - 1) {
         cursor_x = 0;
         cursor_y++;
     }
@@ -217,8 +217,8 @@ bool produce_text_frame(const img_struct* page, display_frame_record* slot, int3
 
     cell_painter painter{slot->pixels, frame_w, fw, fh, page->font, phase,
                          H3C0_blink_enable.load(std::memory_order_relaxed) == 1};
-    bool show_cursor = relaxed(page->cursor_show) != 0 && phase == 1;
-    cursor_lines lines = cursor_shape(relaxed(page->cursor_firstvalue), relaxed(page->cursor_lastvalue), fh);
+    bool show_cursor = relaxed_read(page->cursor_show) != 0 && phase == 1;
+    cursor_lines lines = cursor_shape(relaxed_read(page->cursor_firstvalue), relaxed_read(page->cursor_lastvalue), fh);
 
     for (int32_t cy = 0; cy < rows; cy++) {
         int64_t row_offset = static_cast<int64_t>(cy) * cols * 2;

@@ -24,8 +24,6 @@ std::atomic<int32_t> requestedKeyboardOverlayImage{0};
 
 namespace {
 
-constexpr auto relaxed = std::memory_order_relaxed;
-
 // Keeps the display callback from re-entering itself.
 bool busy = false;
 // The hardware image of the software frame shown, and the order of that frame.

@@ -28,8 +28,6 @@ std::atomic<int32_t> environment_2d__letterbox{0};
 
 namespace {
 
-constexpr auto relaxed = std::memory_order_relaxed;
-
 // Sums of mapped coordinates wrap like the int32 words they are kept in.
 int32_t wrap32(int64_t v) { return static_cast<int32_t>(v); }
 

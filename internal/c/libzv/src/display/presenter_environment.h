@@ -6,6 +6,10 @@
 #include <atomic>
 #include <cstdint>
 
+// The order of the loads and stores of the mapping and the presenter's settings, which no
+// other data hangs on.
+inline constexpr auto relaxed = std::memory_order_relaxed;
+
 // Window size used by all drawing of the current display callback.
 extern std::atomic<int32_t> environment__window_width;
 extern std::atomic<int32_t> environment__window_height;

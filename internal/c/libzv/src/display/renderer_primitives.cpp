@@ -16,8 +16,6 @@ static_assert(FLT_EVAL_METHOD == 0);
 
 namespace {
 
-constexpr auto relaxed = std::memory_order_relaxed;
-
 // Nearest, ties to even.
 float round_even(float v) { return std::nearbyint(v); }
 

@@ -17,9 +17,8 @@
 namespace {
 
 constexpr int32_t P_SEAMLESS = 1, P_SOURCE = 2, P_DEPTHS = 4 | 8 | 16, P_DESTINATION = 32;
-constexpr int64_t ONE = 65536;
 // Raw 16.16 source coordinates allowed, and destination coordinates.
-constexpr int64_t raw_min = -16384 * ONE + 90, raw_max = 16383 * ONE - 90;
+constexpr int64_t raw_min = -16384 * maptriangle_one + 90, raw_max = 16383 * maptriangle_one - 90;
 constexpr int32_t dest_limit = 16383;
 
 bool alpha_disabled(const hardware_img_struct* hw) {
@@ -132,7 +131,7 @@ void software_triangle(const float s[6], int32_t source, const float d[9], int32
             error(ERR_ILLEGAL_FUNCTION_CALL);
             return;
         }
-    int64_t width = int64_t(src->width) * ONE, height = int64_t(src->height) * ONE;
+    int64_t width = int64_t(src->width) * maptriangle_one, height = int64_t(src->height) * maptriangle_one;
     bool wrap = !inside(u, 16, width - 17) || !inside(v, 16, height - 17);
     if (wrap) {
         shift_into(u, width);

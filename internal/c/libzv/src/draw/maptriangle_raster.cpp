@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int64_t ONE = 65536, HALF = 0x8000;
-
 // Floor division by 65536 (arithmetic shift of a signed value).
 inline int64_t whole(int64_t v) { return v >> 16; }
 inline int64_t fraction(int64_t v) { return v & 0xFFFF; }
@@ -112,40 +110,40 @@ struct rasteriser {
         if (xr < 0 || il >= width) return;
         int64_t du = 0, dv = 0;
         if (il != ir) {
-            du = (ur - ul) * ONE / (xr - xl);
-            dv = (vr - vl) * ONE / (xr - xl);
+            du = (ur - ul) * maptriangle_one / (xr - xl);
+            dv = (vr - vl) * maptriangle_one / (xr - xl);
         }
         // Right end: a centre beyond the edge still gets the edge's own texel.
         int64_t last;
-        if (fraction(xr) < HALF) {
+        if (fraction(xr) < maptriangle_half) {
             if (!seamless && ir < width) pixel(ir, row, ur, vr);
-            if (xr < ONE || il >= ir) return;
+            if (xr < maptriangle_one || il >= ir) return;
             last = ir - 1;
         } else if (seamless) {
-            if (xr < ONE || il >= ir) return;
+            if (xr < maptriangle_one || il >= ir) return;
             last = ir - 1;
         } else {
             last = ir;
         }
         // Left end: a centre before the edge gets the edge's own texel.
         int64_t start, offset;
-        if (fraction(xl) > HALF) {
+        if (fraction(xl) > maptriangle_half) {
             if (il >= 0) pixel(il, row, ul, vl);
             if (il >= ir) return;
             start = il + 1;
             offset = 0x18000 - fraction(xl);
         } else {
             start = il;
-            offset = HALF - fraction(xl);
+            offset = maptriangle_half - fraction(xl);
         }
         // A span narrower than a pixel has huge increments: the products need 128 bits.
-        int64_t u = ul + static_cast<int64_t>(static_cast<__int128>(du) * offset / ONE);
-        int64_t v = vl + static_cast<int64_t>(static_cast<__int128>(dv) * offset / ONE);
+        int64_t u = ul + static_cast<int64_t>(static_cast<__int128>(du) * offset / maptriangle_one);
+        int64_t v = vl + static_cast<int64_t>(static_cast<__int128>(dv) * offset / maptriangle_one);
         if (start < 0) {
             // Exact advance over the columns left of the image.
             __int128 skipped = -start;
-            u += static_cast<int64_t>(static_cast<__int128>(ur - ul) * skipped * ONE / (xr - xl));
-            v += static_cast<int64_t>(static_cast<__int128>(vr - vl) * skipped * ONE / (xr - xl));
+            u += static_cast<int64_t>(static_cast<__int128>(ur - ul) * skipped * maptriangle_one / (xr - xl));
+            v += static_cast<int64_t>(static_cast<__int128>(vr - vl) * skipped * maptriangle_one / (xr - xl));
             start = 0;
         }
         last = std::min(last, width - 1);
@@ -154,7 +152,7 @@ struct rasteriser {
 
     void draw(const maptriangle_vertex c[3]) {
         int64_t x[3];
-        for (int i = 0; i < 3; i++) x[i] = int64_t(c[i].x) * ONE + HALF;
+        for (int i = 0; i < 3; i++) x[i] = int64_t(c[i].x) * maptriangle_one + maptriangle_half;
         int32_t top_row = std::min({c[0].y, c[1].y, c[2].y});
         int32_t bottom_row = std::max({c[0].y, c[1].y, c[2].y});
         int32_t last_row = seamless ? bottom_row - 1 : bottom_row;

@@ -4,6 +4,9 @@
 
 #include "image/img_struct.h"
 
+// 1.0 and 0.5 in 16.16.
+inline constexpr int64_t maptriangle_one = 65536, maptriangle_half = 0x8000;
+
 // One corner: destination pixel column and row, source u and v in 16.16 (texel
 // centres at whole + 0x8000), already shifted into range when the triangle wraps.
 struct maptriangle_vertex {

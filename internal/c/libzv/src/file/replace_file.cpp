@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int64_t io_piece = 0x7FFFF000;
 // Temporary names taken by someone else before we give up.
 constexpr int temporary_attempts = 100;
 // Links followed before the name counts as a loop, as in the system's own lookups.
@@ -33,7 +32,7 @@ int32_t write_parts(int fd, const whole_file_part* parts, size_t part_count) {
         const uint8_t* bytes = parts[i].bytes;
         int64_t left = parts[i].count;
         while (left > 0) {
-            size_t piece = size_t(left < io_piece ? left : io_piece);
+            size_t piece = size_t(left < file_io_piece ? left : file_io_piece);
             ssize_t n = write_call ? write_call(fd, bytes, piece) : ::write(fd, bytes, piece);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return gfs_os_io_error(errno);

@@ -33,6 +33,9 @@
 #include <cstdint>
 #include <string_view>
 
+// The most bytes one read or write of a whole file asks for (the system's own limit).
+inline constexpr int64_t file_io_piece = 0x7FFFF000;
+
 // One run of bytes; the parts are written one after another.
 struct whole_file_part {
     const uint8_t* bytes;

@@ -17,16 +17,15 @@
 
 namespace {
 
-constexpr int64_t io_piece = 0x7FFFF000;
 // First buffer for files whose size the system does not tell.
 constexpr int64_t read_chunk = 65536;
 
 std::string_view view(const zvs* s) { return {reinterpret_cast<const char*>(s->text), size_t(s->length)}; }
 
-// One read of at most io_piece bytes, retried when a signal interrupts it.
+// One read of at most file_io_piece bytes, retried when a signal interrupts it.
 ssize_t read_some(int fd, uint8_t* buffer, int64_t count) {
     ssize_t r;
-    do r = read(fd, buffer, size_t(count < io_piece ? count : io_piece));
+    do r = read(fd, buffer, size_t(count < file_io_piece ? count : file_io_piece));
     while (r < 0 && errno == EINTR);
     return r;
 }

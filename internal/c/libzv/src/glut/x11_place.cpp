@@ -27,7 +27,7 @@ struct place {
 
 Display* display = nullptr;
 Window ours = None;
-std::atomic<unsigned long> frame{0};
+std::atomic<unsigned long> frame_window{0};
 // A window the place code selects events on, which may be destroyed meanwhile.
 std::atomic<unsigned long> selecting{0};
 Atom net_wm_state = None, net_wm_state_fullscreen = None, net_supported = None, net_supporting_wm_check = None;
@@ -246,7 +246,7 @@ void note_frame() {
     note_frame_at = ticks + settle_ms;
     if (!viewable() || shown_full_screen()) return;
     x11_manager_key manager = x11_manager_now(display);
-    if (manager.managed && !frame.load()) return;
+    if (manager.managed && !frame_window.load()) return;
     x11_frame_place p;
     if (!x11_frame_of(display, ours, &p)) return;
     const x11_rect &f = p.frame, &c = p.client;
@@ -317,14 +317,14 @@ constexpr presenter_window_ops place_ops{reshape_window, glutPostRedisplay, full
 void watch_frame() {
     Window top = x11_top_level_of(display, ours);
     unsigned long watched = top != None && top != ours ? top : 0;
-    if (watched == frame.load()) return;
+    if (watched == frame_window.load()) return;
     if (watched) {
         selecting.store(watched);
         XSelectInput(display, Window(watched), StructureNotifyMask);
         XSync(display, False);
         selecting.store(0);
     }
-    frame.store(watched);
+    frame_window.store(watched);
 }
 
 }  // namespace
@@ -366,7 +366,7 @@ void x11_place_metrics(int32_t metrics[4]) {
     metrics[2] = p.client.x - p.frame.x, metrics[3] = p.client.y - p.frame.y;
 }
 
-unsigned long x11_place_frame() { return frame.load(); }
+unsigned long x11_place_frame() { return frame_window.load(); }
 
 bool x11_place_error_expected(const XErrorEvent* error) {
     unsigned long window = selecting.load();

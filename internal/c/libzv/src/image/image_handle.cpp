@@ -67,3 +67,8 @@ int32_t image_index_or_write(int32_t handle, int32_t passed) {
 int32_t image_index_or_read(int32_t handle, int32_t passed) {
     return passed ? image_index_of(handle) : read_page_index();
 }
+
+img_struct* image_or_write(int32_t handle, int32_t passed) {
+    int32_t index = image_index_or_write(handle, passed);
+    return index ? img_get(index) : nullptr;
+}

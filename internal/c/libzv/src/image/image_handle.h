@@ -27,3 +27,5 @@ int32_t image_index_of(int32_t handle);
 int32_t image_index_or_write(int32_t handle, int32_t passed);
 // As above; when not passed, the read image.
 int32_t image_index_or_read(int32_t handle, int32_t passed);
+// The image record of image_index_or_write, or nullptr after its error.
+img_struct* image_or_write(int32_t handle, int32_t passed);

@@ -34,12 +34,6 @@ bool names_console(int32_t handle, int32_t passed) {
     return read_page_index() == (c < 0 ? -c : c);
 }
 
-// The record an optional argument names, or null after error 258.
-img_struct* image_of(int32_t handle, int32_t passed) {
-    int32_t index = image_index_or_write(handle, passed);
-    return index ? img_get(index) : nullptr;
-}
-
 int32_t size_of(int32_t handle, int32_t passed, bool width) {
     if (new_error) return 0;
     if (names_console(handle, passed)) {
@@ -50,7 +44,7 @@ int32_t size_of(int32_t handle, int32_t passed, bool width) {
     if (passed) {
         if (hardware_img_struct* hw = get_hardware_img(handle)) return width ? hw->w : hw->h;
     }
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     if (!im) return 0;
     return width ? im->width : im->height;
 }
@@ -62,7 +56,7 @@ int32_t func__height(int32_t handle, int32_t passed) { return size_of(handle, pa
 
 int32_t func__pixelsize(int32_t handle, int32_t passed) {
     if (new_error) return 0;
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     if (!im) return 0;
     if (im->text) return 0;
     return im->bytes_per_pixel == 4 ? 4 : 1;
@@ -70,7 +64,7 @@ int32_t func__pixelsize(int32_t handle, int32_t passed) {
 
 int32_t func__clearcolor(int32_t handle, int32_t passed) {
     if (new_error) return 0;
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     if (!im) return 0;
     if (im->text) return -1;
     if (im->bytes_per_pixel == 4) return 0;
@@ -79,19 +73,19 @@ int32_t func__clearcolor(int32_t handle, int32_t passed) {
 
 int32_t func__blend(int32_t handle, int32_t passed) {
     if (new_error) return 0;
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     if (!im) return 0;
     return im->bytes_per_pixel == 4 && !im->blend_off ? -1 : 0;
 }
 
 uint32_t func__defaultcolor(int32_t handle, int32_t passed) {
     if (new_error) return 0;
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     return im ? im->color : 0;
 }
 
 uint32_t func__backgroundcolor(int32_t handle, int32_t passed) {
     if (new_error) return 0;
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     return im ? im->background_color : 0;
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t soft_key_max = 15;
-
 // Function key 1-12 to its ON KEY slot (F11 and F12 are slots 30 and 31).
 int32_t slot_of_key(int32_t key) { return key <= 10 ? key : key + 19; }
 
@@ -82,11 +80,11 @@ void key_list() {
 void key_assign(int32_t n, zvs* text) {
     if (new_error_is_set()) return;
     if ((n >= 1 && n <= 10) || n == 30 || n == 31) {
-        if (text->length > soft_key_max) {
+        if (text->length > keyboard_soft_key_max) {
             error(ERR_ILLEGAL_FUNCTION_CALL);
             return;
         }
-        uint8_t bytes[soft_key_max];
+        uint8_t bytes[keyboard_soft_key_max];
         int32_t length = text->length;
         for (int32_t i = 0; i < length; ++i) bytes[i] = text->text[i];
         {

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int32_t onkey_slot_count = 32;
-constexpr int32_t soft_key_max = 15;
 
 // Releases swallowed because their press was trapped or expanded (0: free entry).
 int32_t keyup_mask[256];
@@ -31,7 +30,7 @@ int32_t keydown_glyph = 0;
 int32_t resending = 0;
 
 struct soft_key {
-    uint8_t text[soft_key_max];
+    uint8_t text[keyboard_soft_key_max];
     int32_t length;
 };
 soft_key soft_keys[onkey_slot_count];
@@ -181,7 +180,7 @@ bool expand_soft_key(int32_t code, int32_t kc) {
         onkey_slot_view v = keyboard_onkey_slot(i);
         if (v.keycode != kc && v.keycode_alt != code) continue;
         mask_release(code);
-        uint8_t text[soft_key_max];
+        uint8_t text[keyboard_soft_key_max];
         int32_t length = s.length;
         memcpy(text, s.text, size_t(length));
         ++resending;
@@ -408,7 +407,7 @@ void keyboard_release_held_keys() {
 
 void keyboard_set_soft_key(int32_t slot, const uint8_t* text, int32_t length) {
     if (slot < 0 || slot >= onkey_slot_count) return;
-    if (length > soft_key_max) length = soft_key_max;
+    if (length > keyboard_soft_key_max) length = keyboard_soft_key_max;
     if (length < 0) length = 0;
     keyboard_guard hold(keyboard_mutex());
     if (length) memcpy(soft_keys[slot].text, text, size_t(length));

@@ -29,6 +29,8 @@ void keyheld_unbind(int32_t binding);
 // their releases will go to another window.
 void keyboard_release_held_keys();
 
+// The soft keys are numbered 1 to keyboard_soft_key_max.
+inline constexpr int32_t keyboard_soft_key_max = 15;
 // KEY n's soft-key text of ON KEY slot 0..31 as the pipeline expands it (at most
 // 15 bytes; empty for none).
 void keyboard_set_soft_key(int32_t slot, const uint8_t* text, int32_t length);

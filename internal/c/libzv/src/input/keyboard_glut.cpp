@@ -28,8 +28,8 @@ struct key_press {
 };
 key_press pressed_as[256];
 
-bool ctrl_held() { return keyheld(key::left_ctrl) || keyheld(key::right_ctrl); }
-bool shift_held() { return keyheld(key::left_shift) || keyheld(key::right_shift); }
+bool glut_ctrl_held() { return keyheld(key::left_ctrl) || keyheld(key::right_ctrl); }
+bool glut_shift_held() { return keyheld(key::left_shift) || keyheld(key::right_shift); }
 
 // A press of the key typed nothing (it went into a sequence) or went down as code.
 void press_seen(int32_t evdev_code, int32_t code) {
@@ -110,7 +110,7 @@ void ascii_event(unsigned char character, bool down) {
     int32_t c = character;
     // X gives Ctrl+Enter as 13, the same as Ctrl+M; the mapping below takes Ctrl+Enter
     // as 10 (and turns that into 13), so the Return key is told apart here.
-    if (c == 13 && native.found && native.return_key && ctrl_held()) c = 10;
+    if (c == 13 && native.found && native.return_key && glut_ctrl_held()) c = 10;
     pass(glut_ascii_key_code(c), down, native);
 }
 
@@ -131,11 +131,11 @@ void special_event(int key, bool down) {
 
 int32_t glut_ascii_key_code(int32_t c) {
     // Modifiers from the held set: the library counts Caps Lock as Shift.
-    if (ctrl_held()) {
+    if (glut_ctrl_held()) {
         if (c == 10)
             c = 13;
         else if (c >= 1 && c <= 26)
-            c += shift_held() ? 64 : 96;
+            c += glut_shift_held() ? 64 : 96;
     }
     return c == 127 ? key::del : c;
 }

@@ -5,12 +5,12 @@
 #include "platform/x11_desktop.h"
 
 namespace {
-const screen_click_ops desktop_ops{[](int32_t x, int32_t y) { x11_fake_motion(x, y); },
+const screen_click_ops desktop_click_ops{[](int32_t x, int32_t y) { x11_fake_motion(x, y); },
                                    [](int32_t button, bool press) { x11_fake_button(button, press); }};
-const screen_click_ops* ops = &desktop_ops;
+const screen_click_ops* click_ops = &desktop_click_ops;
 }  // namespace
 
-void screen_click_set_ops(const screen_click_ops* replacement) { ops = replacement ? replacement : &desktop_ops; }
+void screen_click_set_ops(const screen_click_ops* replacement) { click_ops = replacement ? replacement : &desktop_click_ops; }
 
 void sub__screenclick(int32_t x, int32_t y, int32_t button, int32_t passed) {
     if (new_error_is_set()) return;
@@ -20,7 +20,7 @@ void sub__screenclick(int32_t x, int32_t y, int32_t button, int32_t passed) {
         if (button == 3) x_button = 2;
     }
     // One event per step, as a person's click arrives: move, press, release.
-    ops->move(x, y);
-    ops->button(x_button, true);
-    ops->button(x_button, false);
+    click_ops->move(x, y);
+    click_ops->button(x_button, true);
+    click_ops->button(x_button, false);
 }

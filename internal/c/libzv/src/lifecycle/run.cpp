@@ -20,8 +20,8 @@
 #include "string/zvs.h"
 
 namespace {
-void nothing() {}
-const run_init_calls no_calls{nothing, nothing, nothing};
+void run_nothing() {}
+const run_init_calls no_calls{run_nothing, run_nothing, run_nothing};
 std::atomic<const run_init_calls*> init_calls{&no_calls};
 }  // namespace
 

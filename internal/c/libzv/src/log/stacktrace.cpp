@@ -13,7 +13,11 @@
 
 #include "log/symbol_table.h"
 
-using namespace exe_symbols;
+using exe_symbols::demangled_name;
+using exe_symbols::file;
+using exe_symbols::gnu_demangler;
+using exe_symbols::pe_symtab;
+using exe_symbols::symbol_format;
 
 namespace {
 

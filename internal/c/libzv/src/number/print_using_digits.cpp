@@ -8,7 +8,7 @@
 
 namespace {
 
-pu_number number{"0", 1, 0, 0, 'E'};
+pu_number laid_out{"0", 1, 0, 0, 'E'};
 
 // The exact decimal expansion of v in "% .255E" form: a sign character, one digit, a
 // point, 255 digits, E, the exponent's sign and digits. False for another shape.
@@ -20,11 +20,11 @@ bool decompose_exponent_text(double v) {
     int32_t exponent = 0;
     for (int i = 260; i < n; i++) exponent = exponent * 10 + (text[i] - '0');
     if (text[259] == '-') exponent = -exponent;
-    number.pu_dig.assign(1, text[1]);
-    number.pu_dig.append(text + 3, 255);
-    number.pu_ndig = 256;
-    number.pu_dp = exponent - 255;
-    number.pu_neg = text[0] == '-';
+    laid_out.pu_dig.assign(1, text[1]);
+    laid_out.pu_dig.append(text + 3, 255);
+    laid_out.pu_ndig = 256;
+    laid_out.pu_dp = exponent - 255;
+    laid_out.pu_neg = text[0] == '-';
     return true;
 }
 
@@ -40,36 +40,36 @@ bool decompose_fixed_text(long double v) {
     if (text[point] != '.' || text[1] < '0' || text[1] > '9') return false;
     std::string digits = text.substr(1, point - 1) + text.substr(point + 1);
     size_t first = digits.find_first_not_of('0');
-    number.pu_neg = text[0] == '-';
+    laid_out.pu_neg = text[0] == '-';
     if (first == std::string::npos) {
-        number.pu_dig = "0";
-        number.pu_dp = 0;
+        laid_out.pu_dig = "0";
+        laid_out.pu_dp = 0;
     } else {
-        number.pu_dig = digits.substr(first);
-        number.pu_dp = -255;
+        laid_out.pu_dig = digits.substr(first);
+        laid_out.pu_dp = -255;
     }
-    number.pu_ndig = static_cast<int32_t>(number.pu_dig.size());
+    laid_out.pu_ndig = static_cast<int32_t>(laid_out.pu_dig.size());
     return true;
 }
 
 void decompose_integer_text(const char* digits, int32_t neg) {
-    number.pu_dig = digits;
-    number.pu_ndig = static_cast<int32_t>(number.pu_dig.size());
-    number.pu_dp = 0;
-    number.pu_neg = neg;
+    laid_out.pu_dig = digits;
+    laid_out.pu_ndig = static_cast<int32_t>(laid_out.pu_dig.size());
+    laid_out.pu_dp = 0;
+    laid_out.pu_neg = neg;
 }
 
 // Lays the decomposed number out with the exponent letter of its type.
 int32_t lay_out(zvs* format, int32_t position, zvs* dest, char exp_char) {
-    number.pu_exp_char = exp_char;
+    laid_out.pu_exp_char = exp_char;
     int32_t next = print_using(format, position, dest, nullptr);
-    number.pu_exp_char = 'E';
+    laid_out.pu_exp_char = 'E';
     return next;
 }
 
 }  // namespace
 
-pu_number& pu_value() { return number; }
+pu_number& pu_value() { return laid_out; }
 
 int32_t print_using_integer64(zvs* format, int64_t value, int32_t position, zvs* dest) {
     if (new_error_is_set()) return 0;

@@ -14,15 +14,10 @@ namespace {
 
 int32_t clamp255(int32_t v) { return std::clamp(v, 0, 255); }
 
-img_struct* image_of(int32_t handle, int32_t passed) {
-    int32_t index = image_index_or_write(handle, passed);
-    return index ? img_get(index) : nullptr;
-}
-
 // _RED, _GREEN and _BLUE: the byte at shift of a 32-bit colour or of a palette entry.
 int32_t channel(uint32_t colour, int32_t handle, int32_t passed, int shift) {
     if (new_error) return 0;
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     if (!im) return 0;
     if (im->bytes_per_pixel == 4) return static_cast<int32_t>(colour >> shift & 255);
     if (colour > im->pixel_mask || colour > 255) {
@@ -63,7 +58,7 @@ int32_t matchcol(int32_t r, int32_t g, int32_t b) { return matchcol(r, g, b, wri
 
 uint32_t func__rgb(int32_t r, int32_t g, int32_t b, int32_t handle, int32_t passed) {
     if (new_error) return 0;
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     if (!im) return 0;
     r = clamp255(r), g = clamp255(g), b = clamp255(b);
     if (im->bytes_per_pixel == 4) return 0xFF000000u | static_cast<uint32_t>(r << 16 | g << 8 | b);
@@ -72,7 +67,7 @@ uint32_t func__rgb(int32_t r, int32_t g, int32_t b, int32_t handle, int32_t pass
 
 uint32_t func__rgba(int32_t r, int32_t g, int32_t b, int32_t a, int32_t handle, int32_t passed) {
     if (new_error) return 0;
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     if (!im) return 0;
     r = clamp255(r), g = clamp255(g), b = clamp255(b), a = clamp255(a);
     if (im->bytes_per_pixel == 4) return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r << 16 | g << 8 | b);
@@ -82,7 +77,7 @@ uint32_t func__rgba(int32_t r, int32_t g, int32_t b, int32_t a, int32_t handle, 
 
 int32_t func__alpha(uint32_t colour, int32_t handle, int32_t passed) {
     if (new_error) return 0;
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     if (!im) return 0;
     if (im->bytes_per_pixel == 4) return static_cast<int32_t>(colour >> 24);
     if (colour > im->pixel_mask) {

@@ -67,12 +67,6 @@ void set_palette(img_struct* im, uint32_t attribute, uint32_t colour) {
     error(ERR_ILLEGAL_FUNCTION_CALL);
 }
 
-// The record an optional argument names, or null after error 258.
-img_struct* image_of(int32_t handle, int32_t passed) {
-    int32_t index = image_index_or_write(handle, passed);
-    return index ? img_get(index) : nullptr;
-}
-
 }  // namespace
 
 void console_attribute_sequence(uint32_t attribute, char* out, int32_t out_size) {
@@ -195,7 +189,7 @@ void sub_paletteusing(const void* data, int64_t bytes, int32_t element_bits) {
 
 uint32_t func__palettecolor(int32_t attribute, int32_t handle, int32_t passed) {
     if (new_error) return 0;
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     if (!im) return 0;
     if (!im->palette || attribute < 0 || attribute > 255) {
         error(ERR_ILLEGAL_FUNCTION_CALL);
@@ -206,7 +200,7 @@ uint32_t func__palettecolor(int32_t attribute, int32_t handle, int32_t passed) {
 
 void sub__palettecolor(int32_t attribute, uint32_t colour, int32_t handle, int32_t passed) {
     if (new_error) return;
-    img_struct* im = image_of(handle, passed);
+    img_struct* im = image_or_write(handle, passed);
     if (!im) return;
     if (!im->palette || attribute < 0 || attribute > 255) {
         error(ERR_ILLEGAL_FUNCTION_CALL);

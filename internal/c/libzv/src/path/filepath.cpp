@@ -8,8 +8,6 @@ namespace {
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
 }  // namespace
 
 char* filepath_fix_directory(char* text) {
@@ -56,7 +54,7 @@ int32_t filepath_has_extension(const char* path, const char* extension) {
     size_t n = strlen(own);
     if (n != strlen(extension)) return 0;
     for (size_t i = 0; i < n; i++)
-        if (ascii_upper(own[i]) != ascii_upper(extension[i])) return 0;
+        if (path_ascii_upper(own[i]) != path_ascii_upper(extension[i])) return 0;
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "error/error.h"
 #include "file/gfs.h"
 #include "number/number_text.h"
+#include "number/zvs_text.h"
 #include "path/listing.h"
 #include "path/path.h"
 #include "platform/os_path.h"
@@ -19,12 +20,6 @@ namespace {
 // whether one is under way. Allocated on first use; program thread only.
 DirectoryContext* files_context = nullptr;
 bool files_under_way = false;
-
-zvs* temporary_copy(std::string_view text) {
-    zvs* s = zvs_new(int32_t(text.size()), 1);
-    if (!text.empty()) memcpy(s->text, text.data(), text.size());
-    return s;
-}
 
 void print(std::string_view text, bool fit, int32_t finish_line) {
     zvs* s = zvs_new_txt_len(text.data(), int32_t(text.size()));
@@ -82,7 +77,7 @@ zvs* func__files(zvs* pattern_text, int32_t passed) {
     }
     std::string answer = *name;
     if (FS_EntryIsFolder(*files_context, *name)) answer.push_back('/');
-    return temporary_copy(answer);
+    return zvs_of_text(answer);
 }
 
 void files_reset_for_tests() {

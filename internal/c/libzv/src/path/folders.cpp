@@ -11,6 +11,7 @@
 
 #include "error/error.h"
 #include "file/gfs_os.h"
+#include "number/zvs_text.h"
 #include "path/file_move.h"
 #include "path/folders.h"
 #include "path/path.h"
@@ -21,12 +22,6 @@ namespace {
 // Allocated on first use; program thread only (and main before it starts).
 std::string* start_folder = nullptr;
 bool start_folder_saved = false;
-
-zvs* temporary_copy(std::string_view text) {
-    zvs* s = zvs_new(int32_t(text.size()), 1);
-    if (!text.empty()) memcpy(s->text, text.data(), text.size());
-    return s;
-}
 
 // The current folder ending with '/'; false (errno set) when the system cannot tell it.
 bool current_folder(std::string* out) {
@@ -86,7 +81,7 @@ zvs* func__cwd() {
         error(ERR_INTERNAL);
         return zvs_new(0, 1);
     }
-    return temporary_copy(folder);
+    return zvs_of_text(folder);
 }
 
 void FS_SaveStartDirectory() {
@@ -97,7 +92,7 @@ void FS_SaveStartDirectory() {
     if (!current_folder(start_folder)) start_folder->clear();
 }
 
-zvs* func__startdir() { return temporary_copy(start_folder ? *start_folder : std::string()); }
+zvs* func__startdir() { return zvs_of_text(start_folder ? *start_folder : std::string()); }
 
 void folders_reset_for_tests() {
     start_folder_saved = false;

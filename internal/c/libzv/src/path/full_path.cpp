@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "error/error.h"
+#include "number/zvs_text.h"
 #include "path/folders.h"
 #include "path/path.h"
 #include "platform/os_path.h"
@@ -18,12 +19,6 @@ bool query(std::string_view path, struct stat* st) {
     std::string os;
     if (!libzv_os_path_device(path, &os) || os.empty()) return false;
     return stat(os.c_str(), st) == 0;
-}
-
-zvs* temporary_copy(std::string_view text) {
-    zvs* s = zvs_new(int32_t(text.size()), 1);
-    if (!text.empty()) memcpy(s->text, text.data(), text.size());
-    return s;
 }
 
 }  // namespace
@@ -57,7 +52,7 @@ zvs* func__fullpath(zvs* path) {
         error(ERR_PATH_NOT_FOUND);
         return zvs_new(0, 1);
     }
-    return temporary_copy(FS_GetFullPath(name));
+    return zvs_of_text(FS_GetFullPath(name));
 }
 
 int32_t func__fileexists(zvs* path) { return FS_FileExists(zvs_view(path)) ? -1 : 0; }

@@ -13,8 +13,6 @@
 
 namespace {
 
-bool has_wildcard(std::string_view pattern_text) { return pattern_text.find_first_of("*?") != std::string_view::npos; }
-
 // Deletes one matching entry, given by its system path; 0 or the error it raises.
 int32_t kill_one(const std::string& path) {
     struct stat st;
@@ -39,7 +37,7 @@ int32_t kill_one(const std::string& path) {
 void sub_kill(zvs* pattern_text) {
     if (new_error_is_set()) return;
     std::string text = filepath_fix_directory(pattern_text);
-    if (!has_wildcard(text)) {
+    if (!FS_HasWildcard(text)) {
         // The null device is never deleted.
         std::string plain, device;
         if (libzv_os_path(text, &plain) && libzv_os_path_device(text, &device) && plain != device)

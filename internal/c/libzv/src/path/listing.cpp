@@ -13,15 +13,11 @@ namespace {
 
 constexpr size_t text_limit = 4095;
 
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
-bool has_wildcard(std::string_view pattern_text) { return pattern_text.find_first_of("*?") != std::string_view::npos; }
-
 // The listing order: ASCII upper-cased bytewise, ties by the raw bytes.
 bool listed_before(const std::string& a, const std::string& b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; i++) {
-        unsigned char x = static_cast<unsigned char>(ascii_upper(a[i])), y = static_cast<unsigned char>(ascii_upper(b[i]));
+        unsigned char x = static_cast<unsigned char>(path_ascii_upper(a[i])), y = static_cast<unsigned char>(path_ascii_upper(b[i]));
         if (x != y) return x < y;
     }
     if (a.size() != b.size()) return a.size() < b.size();
@@ -77,14 +73,14 @@ bool FS_WildcardMatch(std::string_view pattern, std::string_view name) {
                 s = name.size();
             } else {
                 // Skip to the next place where the character after the star could match.
-                char after = ascii_upper(pattern[p + 1]);
-                while (s < name.size() && ascii_upper(name[s]) != after) s++;
+                char after = path_ascii_upper(pattern[p + 1]);
+                while (s < name.size() && path_ascii_upper(name[s]) != after) s++;
             }
             p++;
         } else if (pattern[p] == '?') {
             p++;
             if (s < name.size()) s++;
-        } else if (s < name.size() && ascii_upper(pattern[p]) == ascii_upper(name[s])) {
+        } else if (s < name.size() && path_ascii_upper(pattern[p]) == path_ascii_upper(name[s])) {
             p++;
             s++;
         } else {
@@ -117,7 +113,7 @@ const std::string& FS_NextMatchingEntry(DirectoryContext* context, std::string_v
         context->next = 0;
         context->folder.clear();
         std::string_view folder;
-        if (has_wildcard(pattern_text)) {
+        if (FS_HasWildcard(pattern_text)) {
             size_t cut = pattern_text.rfind('/');
             if (cut == std::string_view::npos) cut = pattern_text.rfind('\\');
             if (cut == std::string_view::npos) {

@@ -34,6 +34,8 @@ int32_t FS_EntryIsFolder(const DirectoryContext& context, std::string_view name)
 // The matcher: '*' and '?' with ASCII case ignored. It never backs up within the name,
 // so a star followed by aab does not match aaab.
 bool FS_WildcardMatch(std::string_view pattern, std::string_view name);
+// Whether a pattern has a wildcard ('*' or '?').
+inline bool FS_HasWildcard(std::string_view pattern) { return pattern.find_first_of("*?") != std::string_view::npos; }
 // The 8.3 short form of a path: the path itself (no short names here).
 std::string FS_GetShortPath(std::string_view path);
 

@@ -9,6 +9,9 @@
 
 #include "string/zvs.h"
 
+// A byte upper-cased if it is an ASCII letter, as names are compared here.
+inline char path_ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
 // The system's form of a path ('\' becomes '/'). The C-text and growable forms work in
 // place on the runtime's own buffers and return them; the string form leaves the
 // program's string alone and returns a copy.

@@ -18,11 +18,8 @@ console_mode shown_mode = console_mode::saved;
 // Another program has the terminal: modes are no longer ours to set.
 bool left_to_another = false;
 
-constexpr char mouse_on[] = "\x1b[?1003h\x1b[?1006h";
-constexpr char mouse_off[] = "\x1b[?1003l\x1b[?1006l";
-
 // An escape sequence: only to a terminal, through the same stream as the text.
-void write_sequence(const char* sequence) {
+void write_mode_sequence(const char* sequence) {
     if (console_output_is_terminal()) fputs(sequence, console_terminal_out());
 }
 
@@ -81,8 +78,8 @@ void console_terminal_show_mode() {
     if (change.may_show()) {
         // Given back meanwhile (a stop under way): the continue shows what was published.
         fflush(console_terminal_out());
-        if (shown_mode == console_mode::keys && current_mode != console_mode::keys) write_sequence(mouse_off);
-        if (current_mode == console_mode::keys && (shown_mode != console_mode::keys || lost)) write_sequence(mouse_on);
+        if (shown_mode == console_mode::keys && current_mode != console_mode::keys) write_mode_sequence(terminal_mouse_off);
+        if (current_mode == console_mode::keys && (shown_mode != console_mode::keys || lost)) write_mode_sequence(terminal_mouse_on);
         fflush(console_terminal_out());
         tcsetattr(console_terminal_in_fd(), TCSANOW, &t);
     }

@@ -58,8 +58,6 @@ std::atomic<pid_t> borrower{0};
 // for them, so that no command starts after its hang-up was passed on.
 std::atomic<int> starting{0};
 
-constexpr char mouse_on[] = "\x1b[?1003h\x1b[?1006h";
-constexpr char mouse_off[] = "\x1b[?1003l\x1b[?1006l";
 constexpr char cursor_show[] = "\x1b[?25h";
 constexpr char cursor_hide[] = "\x1b[?25l";
 constexpr char shape_reset[] = "\x1b[0 q";
@@ -239,7 +237,7 @@ void give_back(const shown_state& s, bool at_end) {
     terminal_stop_guard guard;
     const bool owned = terminal_owned(s.in_fd);
     if (!owned && !at_end) return;
-    if (s.mouse) put(s.out_fd, mouse_off, sizeof mouse_off - 1);
+    if (s.mouse) put(s.out_fd, terminal_mouse_off, sizeof terminal_mouse_off - 1);
     if (s.out_fd >= 0 && (at_end || terminal_owned(s.out_fd))) give_back_cursor(s.out_fd);
     if (s.wait_fd >= 0 && terminal_owned(s.wait_fd)) tcsetattr(s.wait_fd, TCSANOW, &s.wait_replaced);
     if (s.console_active && s.shell_known && owned) tcsetattr(s.in_fd, TCSANOW, &s.shell);
@@ -390,7 +388,7 @@ void terminal_take_back() {
                 const bool due = stop != taken_back.load() && !s.lent;
                 if (s.console_active && (due || !in_force(s.in_fd, s.console))) {
                     tcsetattr(s.in_fd, TCSANOW, &s.console);
-                    if (s.mouse) put(s.out_fd, mouse_on, sizeof mouse_on - 1);
+                    if (s.mouse) put(s.out_fd, terminal_mouse_on, sizeof terminal_mouse_on - 1);
                 }
                 if (s.wait_fd >= 0 && terminal_owned(s.wait_fd) && (due || !in_force(s.wait_fd, s.wait)))
                     tcsetattr(s.wait_fd, TCSANOW, &s.wait);

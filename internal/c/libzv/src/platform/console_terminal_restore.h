@@ -10,6 +10,10 @@
 #include <sys/types.h>
 #include <termios.h>
 
+// The mouse reports the console's key mode turns on: every motion, in SGR form.
+inline constexpr char terminal_mouse_on[] = "\x1b[?1003h\x1b[?1006h";
+inline constexpr char terminal_mouse_off[] = "\x1b[?1003l\x1b[?1006l";
+
 // The console's terminal: the input descriptor whose mode is set, and the output one
 // that takes mouse reports and the cursor (-1 when it is no terminal). Forgets what
 // was shown and the shell's mode (start-up, tests).

@@ -14,7 +14,7 @@ namespace {
 std::atomic<process_exit_fn> exit_hook{nullptr};
 constexpr int max_flushers = 8;
 std::atomic<void (*)()> flushers[max_flushers];
-std::atomic<void (*)()> give_ups[max_flushers];
+std::atomic<void (*)()> flusher_give_ups[max_flushers];
 std::atomic<int> flusher_count{0};
 std::atomic<bool> exit_routed{false};
 
@@ -25,7 +25,7 @@ void flush_stdio() { fflush(nullptr); }
 void run_exit_flushes() {
     int n = flusher_count.load();
     for (int i = 0; i < n && i < max_flushers; i++)
-        if (auto flush = flushers[i].load()) libzv_end_step(flush, give_ups[i].load());
+        if (auto flush = flushers[i].load()) libzv_end_step(flush, flusher_give_ups[i].load());
     libzv_end_step(flush_stdio, nullptr);
 }
 
@@ -40,7 +40,7 @@ void quick_exit_flushes() {
 void libzv_register_exit_flush(void (*flush)(), void (*give_up)()) {
     int i = flusher_count.fetch_add(1);
     if (i >= max_flushers) return;
-    give_ups[i].store(give_up);
+    flusher_give_ups[i].store(give_up);
     flushers[i].store(flush);
 }
 

@@ -46,7 +46,7 @@ std::vector<own_connection*>& connections() {
 
 std::atomic<bool> window_program{false};
 std::atomic<bool> gone{false};
-std::atomic<XIOErrorHandler> next_handler{nullptr};
+std::atomic<XIOErrorHandler> next_io_handler{nullptr};
 std::once_flag handler_installed, watch_started;
 
 int64_t now_ms() {
@@ -114,7 +114,7 @@ int on_io_error(Display* display) {
         }
     }
     // Xlib's own: says which connection broke and ends the process with 1.
-    if (XIOErrorHandler next = next_handler.load()) return next(display);
+    if (XIOErrorHandler next = next_io_handler.load()) return next(display);
     exit(1);
 }
 
@@ -174,7 +174,7 @@ Display* open_within_deadline(const char* name) {
 }  // namespace
 
 void x11_own_global_init() {
-    std::call_once(handler_installed, [] { next_handler.store(XSetIOErrorHandler(on_io_error)); });
+    std::call_once(handler_installed, [] { next_io_handler.store(XSetIOErrorHandler(on_io_error)); });
 }
 
 void x11_own_window_program() { window_program.store(true); }
