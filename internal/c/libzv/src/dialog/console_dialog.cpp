@@ -43,7 +43,7 @@ int ask_letter(const char* message, std::string_view prompt, std::string_view le
     }
 }
 
-std::string current_folder() {
+std::string working_folder() {
     std::string folder(4096, '\0');
     while (!getcwd(folder.data(), folder.size())) {
         if (folder.size() > (1u << 20)) return ".";
@@ -93,7 +93,7 @@ bool console_basic_input_box(const console_settings& s, const char* title, const
 }
 
 bool console_basic_path(const console_settings& s, const char* lead, const char* title, std::string* answer) {
-    std::string message = std::string(lead) + current_folder();
+    std::string message = std::string(lead) + working_folder();
     if (!console_basic_input_box(s, title, message.c_str(), "", answer)) answer->clear();
     return true;
 }

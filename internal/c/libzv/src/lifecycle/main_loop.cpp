@@ -31,10 +31,10 @@ void shutdown_close() {
 const main_loop_hooks default_hooks{display, resync_lock_keys, nothing, lprint_idle, shutdown_close};
 std::atomic<const main_loop_hooks*> hooks{&default_hooks};
 
-const main_loop_hooks& current() { return *hooks.load(std::memory_order_acquire); }
+const main_loop_hooks& current_hooks() { return *hooks.load(std::memory_order_acquire); }
 
 void rendering_step() {
-    if (autodisplay.load(std::memory_order_relaxed)) current().display();
+    if (autodisplay.load(std::memory_order_relaxed)) current_hooks().display();
     frame.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -93,12 +93,12 @@ main_loop_step main_loop_pass(main_loop_state& state) {
         return main_loop_step::shut_down;
     }
 
-    current().sound_update();
+    current_hooks().sound_update();
     state.toggle = !state.toggle;
-    current().printer_idle();
+    current_hooks().printer_idle();
     if (state.toggle) rendering_step();
     vertical_retrace_in_progress.store(0);
-    if (!state.toggle) current().resync_lock_keys();
+    if (!state.toggle) current_hooks().resync_lock_keys();
     return main_loop_step::go_on;
 }
 
@@ -107,7 +107,7 @@ void main_loop_stop_threads() {
     zvevent_raise();
     timer_thread_wake();
     while (exit_ok.load() != 3) libzv_sleep_ms(16);
-    current().shutdown_close();
+    current_hooks().shutdown_close();
 }
 
 void MAIN_LOOP(void*) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int32_t max_exponent_digits = 18;
+constexpr int32_t input_max_exponent_digits = 18;
 constexpr int32_t end_of_file = -1;
 constexpr int32_t read_failed = -2;
 
@@ -69,7 +69,7 @@ int32_t decimal_digits(int32_t file, int32_t& c) {
         } else if (number_is_digit(c)) {
             state = exponent_digits;
             if (c == '0' && exponent_count == 0) continue;
-            if (exponent_count == max_exponent_digits) return n_result_overflow;
+            if (exponent_count == input_max_exponent_digits) return n_result_overflow;
             exponent_count++;
             exponent_value = exponent_value * 10 + (c - '0');
         } else {
@@ -81,7 +81,7 @@ int32_t decimal_digits(int32_t file, int32_t& c) {
 }
 
 // Raises the error of a tokenizer result; true when a number was read.
-bool tokenized(int32_t result) {
+bool input_tokenized(int32_t result) {
     switch (result) {
         case n_result_number: return true;
         case n_result_overflow: error(ERR_OVERFLOW); return false;
@@ -142,7 +142,7 @@ int32_t n_inputnumberfromfile(int32_t file) {
 
 long double func_file_input_float(int32_t file, uint32_t type_word) {
     if (new_error_is_set()) return 0;
-    if (!tokenized(n_inputnumberfromfile(file))) return 0;
+    if (!input_tokenized(n_inputnumberfromfile(file))) return 0;
     long double value;
     if (!n_float() || !n_value_for_target(type_word, &value)) {
         error(ERR_OVERFLOW);
@@ -153,7 +153,7 @@ long double func_file_input_float(int32_t file, uint32_t type_word) {
 
 int64_t func_file_input_int64(int32_t file) {
     if (new_error_is_set()) return 0;
-    if (!tokenized(n_inputnumberfromfile(file))) return 0;
+    if (!input_tokenized(n_inputnumberfromfile(file))) return 0;
     if (!n_int64()) {
         error(ERR_OVERFLOW);
         return 0;
@@ -163,7 +163,7 @@ int64_t func_file_input_int64(int32_t file) {
 
 uint64_t func_file_input_uint64(int32_t file) {
     if (new_error_is_set()) return 0;
-    if (!tokenized(n_inputnumberfromfile(file))) return 0;
+    if (!input_tokenized(n_inputnumberfromfile(file))) return 0;
     if (!n_uint64()) {
         error(ERR_OVERFLOW);
         return 0;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t max_exponent_digits = 18;
+constexpr int32_t data_max_exponent_digits = 18;
 // Largest magnitude READ and INPUT # accept for a SINGLE target.
 constexpr double single_limit = 3.402823466E+38;
 
@@ -88,7 +88,7 @@ int32_t decimal_item(const uint8_t* data, int32_t& i, int32_t length) {
             } else {
                 state = exponent_digits;
                 if (c == '0' && exponent_count == 0) continue;
-                if (exponent_count == max_exponent_digits) return n_result_overflow;
+                if (exponent_count == data_max_exponent_digits) return n_result_overflow;
                 exponent_count++;
                 exponent_value = exponent_value * 10 + (c - '0');
             }
@@ -102,7 +102,7 @@ int32_t decimal_item(const uint8_t* data, int32_t& i, int32_t length) {
 }
 
 // Raises the error of a tokenizer result; true when a number was read.
-bool tokenized(int32_t result) {
+bool data_tokenized(int32_t result) {
     switch (result) {
         case n_result_number: return true;
         case n_result_nothing: error(ERR_OUT_OF_DATA); return false;
@@ -160,7 +160,7 @@ bool n_value_for_target(uint32_t type_word, long double* value) {
 long double func_read_float(const uint8_t* data, int32_t* position, int32_t length, uint32_t type_word) {
     if (new_error_is_set()) return 0;
     int32_t item = *position;
-    if (!tokenized(n_inputnumberfromdata(data, position, length))) return 0;
+    if (!data_tokenized(n_inputnumberfromdata(data, position, length))) return 0;
     long double value;
     if (!n_float() || !n_value_for_target(type_word, &value)) {
         *position = item;
@@ -173,7 +173,7 @@ long double func_read_float(const uint8_t* data, int32_t* position, int32_t leng
 int64_t func_read_int64(const uint8_t* data, int32_t* position, int32_t length) {
     if (new_error_is_set()) return 0;
     int32_t item = *position;
-    if (!tokenized(n_inputnumberfromdata(data, position, length))) return 0;
+    if (!data_tokenized(n_inputnumberfromdata(data, position, length))) return 0;
     if (!n_int64()) {
         *position = item;
         error(ERR_OVERFLOW);
@@ -185,7 +185,7 @@ int64_t func_read_int64(const uint8_t* data, int32_t* position, int32_t length) 
 uint64_t func_read_uint64(const uint8_t* data, int32_t* position, int32_t length) {
     if (new_error_is_set()) return 0;
     int32_t item = *position;
-    if (!tokenized(n_inputnumberfromdata(data, position, length))) return 0;
+    if (!data_tokenized(n_inputnumberfromdata(data, position, length))) return 0;
     if (!n_uint64()) {
         *position = item;
         error(ERR_OVERFLOW);

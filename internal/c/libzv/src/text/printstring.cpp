@@ -27,23 +27,23 @@ constexpr int32_t given_handle = 2;
 
 // A pixel at a float origin plus a whole offset, truncated; dropped when the sum is
 // not an int32 or lies outside the VIEW rectangle (or the image).
-void put(img_struct* im, double x, double y, uint32_t colour) {
+void string_put(img_struct* im, double x, double y, uint32_t colour) {
     if (!(x > -2147483649.0 && x < 2147483648.0 && y > -2147483649.0 && y < 2147483648.0)) return;
     auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
     if (!in_view(im->graphics, px, py) || px < 0 || py < 0 || px >= im->width || py >= im->height) return;
     pset_on(im, px, py, colour);
 }
 
-void put_by_mode(img_struct* im, double x, double y, bool set) {
+void string_put_by_mode(img_struct* im, double x, double y, bool set) {
     uint8_t mode = im->print_mode;
     if (set && (mode == 1 || mode == 3))
-        put(im, x, y, im->color);
+        string_put(im, x, y, im->color);
     else if (!set && (mode == 2 || mode == 3))
-        put(im, x, y, im->background_color);
+        string_put(im, x, y, im->background_color);
 }
 
 // The built-in glyphs on graphics images: 8 columns, font-height rows.
-const uint8_t* builtin_glyph(int32_t font_number, uint8_t character, int32_t* rows) {
+const uint8_t* string_builtin_glyph(int32_t font_number, uint8_t character, int32_t* rows) {
     switch (font_number) {
         case 8: *rows = 8; return charset8x8 + character * 64;
         case 14: *rows = 14; return charset8x16 + character * 128 + 8;
@@ -55,11 +55,11 @@ const uint8_t* builtin_glyph(int32_t font_number, uint8_t character, int32_t* ro
 void draw_builtin(img_struct* im, double x, double y, const zvs* text) {
     for (int32_t i = 0; i < text->length; i++) {
         int32_t rows = 0;
-        const uint8_t* glyph = builtin_glyph(im->font, text->text[i], &rows);
+        const uint8_t* glyph = string_builtin_glyph(im->font, text->text[i], &rows);
         if (!glyph) return;  // double-width fonts exist only on text images
         double left = x + 8.0 * i;
         for (int32_t r = 0; r < rows; r++)
-            for (int32_t c = 0; c < 8; c++) put_by_mode(im, left + c, y + r, glyph[r * 8 + c] != 0);
+            for (int32_t c = 0; c < 8; c++) string_put_by_mode(im, left + c, y + r, glyph[r * 8 + c] != 0);
     }
 }
 
@@ -74,8 +74,8 @@ void draw_loaded(img_struct* im, double x, double y, const zvs* text) {
         return;
     int32_t rows = fh < h ? fh : h;  // never past the rendered rows
     draw_font_bitmap(
-        im, bitmap, w, rows, monochrome, x, y, [im](double px, double py, bool set) { put_by_mode(im, px, py, set); },
-        [im](double px, double py, uint32_t colour) { put(im, px, py, colour); });
+        im, bitmap, w, rows, monochrome, x, y, [im](double px, double py, bool set) { string_put_by_mode(im, px, py, set); },
+        [im](double px, double py, uint32_t colour) { string_put(im, px, py, colour); });
     free(bitmap);
 }
 
