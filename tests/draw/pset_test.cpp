@@ -1,14 +1,5 @@
 // The pixel rule: palette stores masked to the depth, 32-bit stores blended by alpha
 // through the blend tables, and plain stores after _DONTBLEND.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <random>
-#include <utility>
-#include <vector>
-
 #include "draw/blend.h"
 #include "draw/pset.h"
 #include "image/alpha_statements.h"
@@ -35,58 +26,6 @@ TEST_F(Pset, BlendTablesSpotValuesAndIdentities) {
         }
     }
 }
-
-// The table is blend_channel's answers, and a blend without the table (not built, or
-// its pages not had) gives what the table gives.
-TEST_F(Pset, BlendsWithoutTheTableAgreeWithTheTable) {
-    init_blend();
-    ASSERT_NE(cblend, nullptr);
-    for (uint32_t a = 0; a < 256; a++) {
-        for (uint32_t n = 0; n < 256; n++) {
-            for (uint32_t o : {0u, 255u, (a * 31 + n * 17) & 255u})
-                ASSERT_EQ(cblend[a << 16 | n << 8 | o], blend_channel(a, n, o)) << a << " " << n << " " << o;
-        }
-    }
-    std::mt19937 random(68);
-    std::vector<std::pair<uint32_t, uint32_t>> pairs(50000);
-    std::vector<uint32_t> with_table;
-    for (auto& [old, col] : pairs) {
-        old = static_cast<uint32_t>(random()), col = static_cast<uint32_t>(random());
-        with_table.push_back(blend_pixel(old, col));
-    }
-    uint8_t* table = cblend;
-    cblend = nullptr;
-    for (size_t i = 0; i < pairs.size(); i++)
-        ASSERT_EQ(blend_pixel(pairs[i].first, pairs[i].second), with_table[i]) << std::hex << pairs[i].first << " " << pairs[i].second;
-    cblend = table;
-}
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-// Where the table's 16 MB cannot be mapped, the tables are still "built": blends go
-// through blend_channel. (The sanitizers reserve more address space than any limit.)
-TEST_F(Pset, ATableThatCannotBeMappedLeavesBlendsComputed) {
-    blend_reset_for_tests();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        long pages = 0;
-        FILE* statm = fopen("/proc/self/statm", "r");
-        if (!statm || fscanf(statm, "%ld", &pages) != 1) _exit(2);
-        fclose(statm);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * 4096 + (4 << 20);
-        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
-        init_blend();
-        if (cblend) _exit(4);
-        // alpha 100: every byte through the channels; ablend built all the same
-        _exit(blend_pixel(0x80C83264, 0x64C8FF00) == 0xB2C8823D ? 0 : 5);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-#endif
 
 TEST_F(Pset, BlendedWritesOn32BitImages) {
     screen(12);

@@ -147,8 +147,7 @@ TEST_F(ModeDefaults, OddHeightsAndLimits) {
 
 TEST_F(ModeDefaults, TheFirst32BitImageBuildsTheBlendTables) {
     blend_reset_for_tests();
-    EXPECT_EQ(cblend, nullptr);
+    EXPECT_EQ(cblend[255 * 65536 + 200 * 256 + 3], 0);
     imgnew(1, 1, 32);
-    ASSERT_NE(cblend, nullptr);
     EXPECT_EQ(cblend[255 * 65536 + 200 * 256 + 3], 200);
 }

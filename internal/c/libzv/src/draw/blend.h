@@ -2,9 +2,8 @@
 #pragma once
 #include <cstdint>
 
-// cblend[alpha * 65536 + new * 256 + old]: the blended channel, blend_channel's answer;
-// nullptr until init_blend builds it, or when its 16 MB cannot be had.
-extern uint8_t* cblend;
+// cblend[alpha * 65536 + new * 256 + old]: the blended channel.
+extern uint8_t cblend[256 * 256 * 256];
 // ablend[a * 256 + b]: the alpha of a colour of alpha b laid over alpha a (symmetric).
 extern uint8_t ablend[256 * 256];
 // Rows 127 and 128 of ablend.
@@ -15,10 +14,6 @@ extern const uint8_t* const ablend128;
 void init_blend();
 // Empty tables, not built yet.
 void blend_reset_for_tests();
-// The blended channel: new laid over old at alpha (each 0-255), by the tables' recipe.
-uint8_t blend_channel(uint32_t alpha, uint32_t value, uint32_t old);
-// blend_pixel without cblend: each channel through blend_channel.
-uint32_t blend_pixel_computed(uint32_t old, uint32_t col);
 
 // The colour laid over the pixel by the colour's alpha: 255 replaces, 0 keeps, 127
 // and 128 average the colour bytes, any other alpha goes through the tables.
@@ -30,7 +25,6 @@ inline uint32_t blend_pixel(uint32_t old, uint32_t col) {
         const uint8_t* row = a == 128 ? ablend128 : ablend127;
         return static_cast<uint32_t>(row[old >> 24]) << 24 | (((old & 0xFEFEFE) + (col & 0xFEFEFE)) >> 1);
     }
-    if (!cblend) return blend_pixel_computed(old, col);
     const uint8_t* c = cblend + (a << 16);
     uint32_t b = c[(col & 0xFF) << 8 | (old & 0xFF)];
     uint32_t g = c[(col & 0xFF00) | (old >> 8 & 0xFF)];
