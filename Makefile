@@ -96,7 +96,9 @@ run: deps-run
 # session of their own (ended if a build fails), their stage's lines kept in
 # $(BUILD)/tests/e2e/Testing/stage.txt and shown when it ends. The builds run niced: a
 # window test's bounds (a snap-back, a close within 200 ms) are the program's, and a
-# compile must not take the core it is waiting for.
+# compile must not take the core it is waiting for. The other tests start when the
+# window tests have ended: beside them, their hundreds of processes at once made the
+# window tests miss their bounds.
 # Each stage says one line and shows its failures whole; every stage runs, and the
 # summary names each skipped test with its reason, then the failed tests and stages
 # (last, where a log's tail shows them).
@@ -108,6 +110,8 @@ test: deps-test
 	setsid scripts/run-tests $(E2E) $(JOBS) >$(E2E)/Testing/stage.txt 2>&1 </dev/null & e2e=$$!; \
 	echo "ctest e2e: started, beside the sanitizer builds"; \
 	if ! nice -n 10 $(BUILD_ASAN) || ! nice -n 10 $(BUILD_TSAN); then kill -- -$$e2e 2>/dev/null; wait $$e2e; exit 1; fi; \
+	scripts/run-tests --follow $$e2e $(E2E); wait $$e2e || failed="$$failed, ctest e2e"; \
+	cat $(E2E)/Testing/stage.txt; \
 	scripts/run-tests $(BUILD) $(TEST_JOBS) -LE e2e || failed="$$failed, ctest $(BUILD)"; \
 	scripts/run-unit-binaries $(BUILD) $(JOBS) || failed="$$failed, unit binaries $(BUILD)"; \
 	scripts/run-tests $(ASAN) $(TEST_JOBS) -LE e2e || failed="$$failed, ctest $(ASAN)"; \
@@ -115,8 +119,6 @@ test: deps-test
 	  failed="$$failed, unit binaries $(ASAN)"; \
 	TSAN_OPTIONS="history_size=7 suppressions=$(CURDIR)/tests/stress/tsan.supp" scripts/run-tests $(TSAN) $(JOBS) -R '$(TSAN_TESTS)' || \
 	  failed="$$failed, ctest $(TSAN)"; \
-	scripts/run-tests --follow $$e2e $(E2E); wait $$e2e || failed="$$failed, ctest e2e"; \
-	cat $(E2E)/Testing/stage.txt; \
 	scripts/run-tests --skipped $(BUILD) $(E2E) $(ASAN) $(TSAN); \
 	scripts/run-tests --failed $(BUILD) $(E2E) $(ASAN) $(TSAN); \
 	s=$$(($$(date +%s) - start)); took="$$((s / 60))m$$((s % 60))s"; \
